@@ -1,0 +1,51 @@
+#include "app/MainComponent.h"
+
+MainContentComponent::MainContentComponent()
+{
+    addAndMakeVisible (topComponent);
+    addAndMakeVisible (leftComponent);
+    addAndMakeVisible (rightComponent);
+    addAndMakeVisible (centerComponent);
+    addAndMakeVisible (bottomSystemComponent);
+    addAndMakeVisible (bottomPanelComponent);
+    addAndMakeVisible (bottomMeasureComponent);
+    addAndMakeVisible (bottomSaveComponent);
+
+    setSize (1024, 720);
+
+    receiver.leftComponent = &leftComponent;
+    receiver.bottomPanelComponent = &bottomPanelComponent;
+    receiver.rightComponent = &rightComponent;
+    receiver.centerComponent = &centerComponent;
+    receiver.bottomSystemComponent = &bottomSystemComponent;
+    receiver.bottomSaveComponent = &bottomSaveComponent;
+    receiver.topComponent = &topComponent;
+}
+
+MainContentComponent::~MainContentComponent() = default;
+
+MainContentComponent* MainContentComponent::of (juce::Component* c)
+{
+    return c == nullptr ? nullptr : c->findParentComponentOfClass<MainContentComponent>();
+}
+
+void MainContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void MainContentComponent::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto size = [] (int v) { return juce::jmax (0, v); };
+
+    topComponent.setBounds (1, 1, size (w - 2), size (h / 12 - 2));
+    leftComponent.setBounds (1, h / 12 + 1, size (w / 6 - 2), size (h / 2 - 2));
+    centerComponent.setBounds (w / 6 + 1, h / 12 + 1, size (17 * w / 24 - 2), size (h / 2 - 2));
+    rightComponent.setBounds (7 * w / 8, h / 12 + 1, size (w / 8), size (h / 2 - 2));
+    bottomSystemComponent.setBounds (5 * w / 9 + 1, 7 * h / 12 + 1, size (2 * w / 9 - 2), size (5 * h / 12 - 2));
+    bottomPanelComponent.setBounds (2 * w / 9 + 1, 7 * h / 12 + 1, size (w / 3 - 2), size (5 * h / 12 - 2));
+    bottomMeasureComponent.setBounds (1, 7 * h / 12 + 1, size (2 * w / 9 - 2), size (5 * h / 12 - 2));
+    bottomSaveComponent.setBounds (7 * w / 9, 7 * h / 12 + 1, size (2 * w / 9), size (5 * h / 12 - 2));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "link/Receiver.h"
+#include "panels/BottomMeasureComponent.h"
+#include "panels/BottomPanelComponent.h"
+#include "panels/BottomSaveComponent.h"
+#include "panels/BottomSystemComponent.h"
+#include "panels/CenterComponent.h"
+#include "panels/LeftComponent.h"
+#include "panels/RightComponent.h"
+#include "panels/TopComponent.h"
+
+// The main view: owns every panel by value, lays them out, and is the
+// parent through which panels and pages reach each other.
+class MainContentComponent : public juce::Component
+{
+public:
+    MainContentComponent();
+    ~MainContentComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    CenterComponent centerComponent;
+    Receiver receiver;
+    TopComponent topComponent;
+    LeftComponent leftComponent;
+    RightComponent rightComponent;
+    BottomSystemComponent bottomSystemComponent;
+    BottomPanelComponent bottomPanelComponent;
+    BottomMeasureComponent bottomMeasureComponent;
+    BottomSaveComponent bottomSaveComponent;
+
+    // The main view that holds a panel (its parent) or a page inside the
+    // centre host (the host's parent); nullptr while not yet placed.
+    static MainContentComponent* of (juce::Component* c);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
+};

@@ -1,0 +1,4 @@
+#include "curve/CurveComponent.h"
+
+CurveComponent::CurveComponent() = default;
+CurveComponent::~CurveComponent() = default;

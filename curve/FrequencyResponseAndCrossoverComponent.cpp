@@ -1,0 +1,4 @@
+#include "curve/FrequencyResponseAndCrossoverComponent.h"
+
+FrequencyResponseAndCrossoverComponent::FrequencyResponseAndCrossoverComponent() = default;
+FrequencyResponseAndCrossoverComponent::~FrequencyResponseAndCrossoverComponent() = default;

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_osc/juce_osc.h>
+
+// The one sender of device messages. Every user action becomes one OSC
+// message to UDP port 9001 of the chosen unit; while no unit is chosen,
+// every message is dropped.
+class Command
+{
+public:
+    static constexpr int devicePort = 9001;
+    static constexpr int discoveryPort = 12811;
+    static const char* const addressPattern;
+
+    Command();
+    ~Command();
+
+    void setCurrentIpAddr (juce::String addr);
+    juce::String getCurrentIpAddr();
+    int getIpAddrLen();
+    juce::String getIpAddr (int i);
+    void FindIpAddr();
+
+    void sendFOCommand (int code);
+    void sendLVCommand (unsigned char channel, float level);
+    void sendPNCommand (unsigned char point);
+    void sendAPCommand (int taps);
+    void sendHICommand (unsigned char channel, unsigned char one, int frequency, int slope);
+    void sendGACommand (float gain);
+    void sendCMCommand (unsigned char code);
+    void sendMLCommand (float value);
+    void sendNLCommand (float value);
+    void sendOPCommand (unsigned char process);
+    void sendCRCommand (unsigned char on);
+    void sendMUCommand (unsigned char muted);
+    void sendMTCommand (unsigned char channel, int state);
+    void sendNetStatus();
+    void sendSECommand (int input);
+    void sendSACommand();
+    void sendClockSource (int source);
+    void sendSampleClock (int code);
+    void sendSRCommand();
+    void sendCurrentPoint (int blue, int green, int red);
+    void sendChannelMode (char mode);
+    void sendUnitName (juce::String& name);
+    void sendMNCommand (int count);
+    void sendBlock (juce::MemoryBlock* block);
+
+    template <typename... Args>
+    void sendDPCommand (int n, Args&&... args)
+    {
+        sendLetters ('D', 'P', n, std::forward<Args> (args)...);
+    }
+
+    template <typename... Args>
+    void sendATCommand (int n, Args&&... args)
+    {
+        sendLetters ('A', 'T', n, std::forward<Args> (args)...);
+    }
+
+    // Builds the device message for two letters and the given arguments,
+    // each typed by its own C++ type (floats as f, integers as i, strings
+    // as s, memory blocks as b).
+    template <typename... Args>
+    static juce::OSCMessage makeMessage (char c0, char c1, Args&&... args)
+    {
+        juce::OSCMessage message { juce::OSCAddressPattern (addressPattern) };
+        addArgument (message, c0);
+        addArgument (message, c1);
+        (addArgument (message, std::forward<Args> (args)), ...);
+        return message;
+    }
+
+    // True for a dotted IPv4 text that can be sent to without a name lookup.
+    static bool isUsableAddress (const juce::String& addr);
+
+private:
+    static void addArgument (juce::OSCMessage& m, float v) { m.addFloat32 (v); }
+    static void addArgument (juce::OSCMessage& m, double v) { m.addFloat32 ((float) v); }
+    static void addArgument (juce::OSCMessage& m, int v) { m.addInt32 (v); }
+    static void addArgument (juce::OSCMessage& m, char v) { m.addInt32 ((juce::int32) v); }
+    static void addArgument (juce::OSCMessage& m, signed char v) { m.addInt32 ((juce::int32) v); }
+    static void addArgument (juce::OSCMessage& m, unsigned char v) { m.addInt32 ((juce::int32) v); }
+    static void addArgument (juce::OSCMessage& m, const juce::String& v) { m.addString (v); }
+    static void addArgument (juce::OSCMessage& m, const juce::MemoryBlock& v) { m.addBlob (v); }
+
+    template <typename... Args>
+    void sendLetters (char c0, char c1, Args&&... args)
+    {
+        send (makeMessage (c0, c1, std::forward<Args> (args)...));
+    }
+
+    void send (const juce::OSCMessage& message);
+
+    juce::Array<juce::String> ipAddrList;
+    juce::String currentIpAddr;
+    juce::OSCSender sender;
+
+    // One send (read the address, reconnect the sender, send) is one unit:
+    // the watchdog thread and the message thread both send.
+    juce::CriticalSection sendLock;
+
+    JUCE_DECLARE_NON_COPYABLE (Command)
+};

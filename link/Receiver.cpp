@@ -1,0 +1,4 @@
+#include "link/Receiver.h"
+
+Receiver::Receiver() = default;
+Receiver::~Receiver() = default;

@@ -1,0 +1,10 @@
+#include "panels/BottomSystemComponent.h"
+#include "panels/PanelFace.h"
+
+BottomSystemComponent::BottomSystemComponent() = default;
+BottomSystemComponent::~BottomSystemComponent() = default;
+
+void BottomSystemComponent::paint (juce::Graphics& g)
+{
+    PanelFace::paint (g, getLocalBounds());
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: a plain
+# build, and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh || exit 1
+
+jobs=$(nproc)
+status=0
+
+run_suite ()
+{
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir.configure.log" 2>&1 \
+        || { cat "$dir.configure.log"; return 1; }
+    cmake --build "$dir" -j"$jobs" > "$dir.build.log" 2>&1 \
+        || { tail -n 60 "$dir.build.log"; return 1; }
+    grep -E "warning:" "$dir.build.log" && echo "warnings in $dir (see above)"
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" --timeout 300)
+}
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+echo "== sanitizer build (ASan, UBSan)"
+run_suite build-asan -DHARMOSET_SANITIZE=ON || status=1
+
+echo "== plain build"
+run_suite build-tests || status=1
+
+exit $status

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "tests/support/TempMusicFolder.h"
+
+// JUCE installs its forgiving X error handler only for applications; a test
+// process that claims to be one with no instance can open windows on Xvfb.
+static juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    // Never let a test reach the real Music folder: HOME points at a
+    // folder of this process from the start.
+    TempMusicFolder::pointHomeAtTemporaryFolder();
+
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto result = RUN_ALL_TESTS();
+    juce::DeletedAtShutdown::deleteAll();
+    return result;
+}
