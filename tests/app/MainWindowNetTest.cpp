@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "app/KorvadApplication.h"
+#include "app/MainComponent.h"
+#include "tests/support/MessagePump.h"
+
+// Needs a display (the suite runs under Xvfb).
+TEST (MainWindow, FixedFramedWindowAtTheCentre)
+{
+    KorvadApplication::MainWindow window ("QYD");
+    pumpMessages (100);
+
+    EXPECT_EQ (window.getName(), " Harmoset Calibration Software");
+    EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_FALSE (window.isUsingNativeTitleBar());
+    EXPECT_FALSE (window.isResizable());
+    EXPECT_NE (window.getCloseButton(), nullptr);
+    EXPECT_NE (window.getMinimiseButton(), nullptr);
+    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+
+    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getWidth(), 1024);
+    EXPECT_EQ (content->getHeight(), 720);
+
+    const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds())->userArea;
+    const auto centre = window.getScreenBounds().getCentre();
+    EXPECT_NEAR (centre.x, screen.getCentreX(), 1);
+    EXPECT_NEAR (centre.y, screen.getCentreY(), 1);
+}
+
+TEST (MainWindow, TheApplicationIdentifiesItself)
+{
+    KorvadApplication app;
+    EXPECT_EQ (app.getApplicationName(), "QYD");
+    EXPECT_EQ (app.getApplicationVersion(), "1.0.0");
+    EXPECT_TRUE (app.moreThanOneInstanceAllowed());
+}
+
+TEST (MainView, SizesClampAtZeroWhenTheViewIsTiny)
+{
+    MainContentComponent view;
+
+    for (auto size : { juce::Point<int> (1, 10), juce::Point<int> (0, 0), juce::Point<int> (2, 23), juce::Point<int> (30, 30) })
+    {
+        view.setSize (size.x, size.y);
+
+        for (auto* child : view.getChildren())
+        {
+            EXPECT_GE (child->getWidth(), 0) << size.toString();
+            EXPECT_GE (child->getHeight(), 0) << size.toString();
+        }
+    }
+}
+
+TEST (MainView, HandsTheReceiverItsPanels)
+{
+    MainContentComponent view;
+    EXPECT_EQ (view.receiver.leftComponent, &view.leftComponent);
+    EXPECT_EQ (view.receiver.bottomPanelComponent, &view.bottomPanelComponent);
+    EXPECT_EQ (view.receiver.rightComponent, &view.rightComponent);
+    EXPECT_EQ (view.receiver.centerComponent, &view.centerComponent);
+    EXPECT_EQ (view.receiver.bottomSystemComponent, &view.bottomSystemComponent);
+    EXPECT_EQ (view.receiver.bottomSaveComponent, &view.bottomSaveComponent);
+    EXPECT_EQ (view.receiver.topComponent, &view.topComponent);
+
+    // Children from back to front.
+    const juce::Component* order[] = { &view.topComponent, &view.leftComponent, &view.rightComponent,
+                                       &view.centerComponent, &view.bottomSystemComponent, &view.bottomPanelComponent,
+                                       &view.bottomMeasureComponent, &view.bottomSaveComponent };
+    ASSERT_EQ (view.getNumChildComponents(), 8);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ (view.getChildComponent (k), order[k]) << k;
+}
+
+TEST (MainView, BlackSeparatorsBetweenPanels)
+{
+    MainContentComponent view;
+    const auto image = view.createComponentSnapshot (view.getLocalBounds());
+
+    for (auto p : { juce::Point<int> (0, 0), juce::Point<int> (170, 200), juce::Point<int> (500, 420), juce::Point<int> (1023, 719) })
+        EXPECT_EQ (image.getPixelAt (p.x, p.y).getARGB(), juce::Colours::black.getARGB()) << p.toString();
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Starts the real application in a network namespace of its own, where every
+# datagram it might send is counted, and closes it with its close button.
+# Checks: nothing leaves before a unit is chosen; the window shows; closing
+# quits promptly. Prints the start-up figures it measures.
+# Usage: app-start.sh <path-to-QYD>
+set -u
+app=$1
+
+if ! unshare -n true 2>/dev/null; then
+    if [ -n "${CI:-}" ]; then echo "FAIL: cannot create a network namespace (needs root)"; exit 1; fi
+    echo "SKIP: cannot create a network namespace here"; exit 77
+fi
+for tool in xdotool xwininfo; do
+    command -v $tool > /dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (run under xvfb-run)"; exit 1; }
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/Music"
+
+# Inside the namespace: loopback plus a dummy interface holding the default
+# route, so a datagram to any address would be counted on one of them.
+unshare -n bash -s "$app" "$home" <<'INNER'
+set -u
+app=$1; home=$2
+ip link set lo up
+ip link add d0 type dummy
+ip addr add 10.254.254.1/24 dev d0
+ip link set d0 up
+ip route add default dev d0
+
+packets () { echo $(( $(cat /sys/class/net/lo/statistics/tx_packets) + $(cat /sys/class/net/d0/statistics/tx_packets) )); }
+before=$(packets)
+
+start=$(date +%s%N)
+HOME=$home "$app" &
+pid=$!
+
+win=""
+for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --name "Harmoset Calibration Software" 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    sleep 0.05
+done
+shown=$(date +%s%N)
+[ -n "$win" ] || { echo "FAIL: the window did not appear"; kill $pid; exit 1; }
+echo "window shown after $(( (shown - start) / 1000000 )) ms"
+
+sleep 1
+t0=$(awk '{print $14 + $15}' /proc/$pid/stat)
+sleep 5
+t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
+hz=$(getconf CLK_TCK)
+echo "idle CPU over 5 s: $(( (t1 - t0) * 1000 / hz )) ms of CPU time"
+echo "resident memory: $(awk '/VmRSS/ {print $2, $3}' /proc/$pid/status)"
+
+after=$(packets)
+status=0
+if [ "$after" != "$before" ]; then
+    echo "FAIL: $(( after - before )) packets left the application before a unit was chosen"
+    status=1
+fi
+
+# The framework draws the title bar; its close button is the rightmost.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $(( X + WIDTH - 12 )) $(( Y + 12 )) click 1
+for _ in $(seq 1 60); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.05
+done
+if kill -0 $pid 2>/dev/null; then
+    echo "FAIL: the application did not quit after its close button"
+    kill -9 $pid
+    exit 1
+fi
+wait $pid
+code=$?
+[ $code -eq 0 ] || { echo "FAIL: exit code $code"; status=1; }
+[ $status -eq 0 ] && echo "PASS"
+exit $status
+INNER

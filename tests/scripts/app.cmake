@@ -1,0 +1,6 @@
+add_test (NAME scripts.app_start
+          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app-start.sh $<TARGET_FILE:Harmoset>)
+set_tests_properties (scripts.app_start PROPERTIES
+    RESOURCE_LOCK fixed_ports
+    SKIP_RETURN_CODE 77
+    TIMEOUT 60)
