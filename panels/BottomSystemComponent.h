@@ -2,14 +2,63 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class BottomSystemComponent : public juce::Component
+// What one LFE FORMAT choice means: the system mode, the output
+// configuration sent as F,O, which output bands are in use (bands 1 to 4)
+// and which crossover labels the user may edit.
+struct LfeFormat
+{
+    unsigned char mode;
+    int outputCode;
+    bool bandInUse[4];
+    bool freqEditable[3];
+};
+
+// The LFE FORMAT of combo id 1 to 5; nullptr for any other id.
+const LfeFormat* lfeFormatForId (int id);
+
+// The system-settings panel: clock source, sample clock, LFE FORMAT (the
+// system mode and the bands of the output-band panel) and filter taps, plus
+// a stereo format that is never shown.
+class BottomSystemComponent : public juce::Component, public juce::ComboBox::Listener
 {
 public:
     BottomSystemComponent();
     ~BottomSystemComponent() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void comboBoxChanged (juce::ComboBox* c) override;
+
+    static int getMyMode();
+
+    // The selected id, 0 while the combo shows no item.
+    int getComboCSValue() const;
+    int getComboSFValue() const;
+    int getComboSubValue() const;
+    int getComboFilterValue() const;
+
+    // Select the id; when the selection changed, the listener does later on
+    // the message thread what a user's choice does. An id without an item
+    // leaves the combo showing none.
+    void setComboCSValue (int id);
+    void setComboSFValue (int id);
+    void setComboSubValue (int id);
+    void setComboFilterValue (int id);
+
+    void setLabelSL (juce::String text);
+    juce::String getLabelSL() const;
+
+    static unsigned char mymode;
 
 private:
+    void lfeFormatChanged();
+    void restyleOutputBands (const LfeFormat& format);
+
+    juce::Label sampleClockLabel;
+    juce::ComboBox clockSourceCombo;
+    juce::ComboBox stereoFormatCombo;
+    juce::ComboBox lfeFormatCombo;
+    juce::ComboBox filterTapCombo;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomSystemComponent)
 };
