@@ -1,0 +1,6 @@
+# The simulated device's own tests start the program; they find it by the
+# path compiled in.
+if (TARGET tools_net_tests AND TARGET simdevice)
+    target_compile_definitions (tools_net_tests PRIVATE SIMDEVICE_PATH="$<TARGET_FILE:simdevice>")
+    add_dependencies (tools_net_tests simdevice)
+endif()
