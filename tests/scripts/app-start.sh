@@ -20,22 +20,31 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/Music"
 
-# Inside the namespace: loopback plus a dummy interface holding the default
-# route, so a datagram to any address would be counted on one of them.
+# Inside the namespace: loopback plus one end of a veth pair holding the
+# default route, so a datagram to any address would be counted on one of them.
 unshare -n bash -s "$app" "$home" <<'INNER'
 set -u
 app=$1; home=$2
 ip link set lo up
-ip link add d0 type dummy
+ip link add d0 type veth peer name d1
+ip link set d1 up
 ip addr add 10.254.254.1/24 dev d0
 ip link set d0 up
 ip route add default dev d0
 
-packets () { echo $(( $(cat /sys/class/net/lo/statistics/tx_packets) + $(cat /sys/class/net/d0/statistics/tx_packets) )); }
+# UDP datagrams sent by any socket of this namespace, IPv4 and IPv6.
+packets () {
+    local v4 v6
+    v4=$(awk '/^Udp:/ { if (h) print $5; h = 1 }' /proc/net/snmp)
+    v6=$(awk '$1 == "Udp6OutDatagrams" { print $2 }' /proc/net/snmp6 2>/dev/null)
+    echo $(( v4 + ${v6:-0} ))
+}
 before=$(packets)
 
 start=$(date +%s%N)
-HOME=$home "$app" &
+# Under the leak checker the X libraries' process-long allocations would be
+# reported at exit; leaks are checked by the test programs, not here.
+HOME=$home ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$app" &
 pid=$!
 
 win=""
@@ -59,7 +68,7 @@ echo "resident memory: $(awk '/VmRSS/ {print $2, $3}' /proc/$pid/status)"
 after=$(packets)
 status=0
 if [ "$after" != "$before" ]; then
-    echo "FAIL: $(( after - before )) packets left the application before a unit was chosen"
+    echo "FAIL: $(( after - before )) datagrams left the application before a unit was chosen"
     status=1
 fi
 

@@ -1,8 +1,16 @@
 #include "tests/support/UdpListener.h"
 
+#include <sys/socket.h>
+
 UdpListener::UdpListener (int port, const juce::String& address)
 {
     bound = socket.bindToPort (port, address);
+
+    // A large buffer, so that a burst of messages is not dropped while a
+    // slow (sanitized) test reads them.
+    const int bytes = 4 * 1024 * 1024;
+    if (setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof (bytes)) != 0)
+        setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof (bytes));
 }
 
 std::optional<juce::MemoryBlock> UdpListener::receive (int timeoutMs)
