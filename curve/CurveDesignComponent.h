@@ -2,6 +2,8 @@
 
 #include "curve/CurveComponent.h"
 
+// The "Curve Design" page: the target-curve editor with the captions of its
+// axes, gains at the left and frequencies along the bottom.
 class CurveDesignComponent : public juce::Component
 {
 public:
