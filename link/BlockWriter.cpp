@@ -1,0 +1,80 @@
+#include "link/BlockWriter.h"
+
+#include "link/CacheFiles.h"
+
+BlockWriter::~BlockWriter()
+{
+    closeFile();
+}
+
+juce::String BlockWriter::cacheNameForMarker (int marker)
+{
+    switch (marker)
+    {
+    case regMarker:
+        return "reg";
+    case crossMarker:
+        return "cross";
+    case amplitudeMarker:
+        return "amplitude";
+    case despointMarker:
+        return "despoint";
+    case psdLeftMarker:
+        return "psd_L.bin";
+    case psdRightMarker:
+        return "psd_R.bin";
+    default:
+        return {};
+    }
+}
+
+void BlockWriter::write (const void* data, size_t size)
+{
+    if (data == nullptr)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto word = [bytes] (int i) { return (int)(juce::int32)juce::ByteOrder::littleEndianInt (bytes + 4 * i); };
+
+    if (size == 12 && word (0) == resultHeaderWord)
+    {
+        displayMode = word (1);
+        openFile (CacheFiles::resultPath (displayMode));
+
+        // The file starts with the trace number and the value count.
+        if (fpin != nullptr)
+            std::fwrite (bytes + 4, 1, 8, fpin);
+
+        return;
+    }
+
+    if (size == 4)
+    {
+        const auto marker = word (0);
+
+        if (marker == closeMarker || marker == endOfResultMarker)
+            closeFile();
+        else if (const auto name = cacheNameForMarker (marker); name.isNotEmpty())
+            openFile (CacheFiles::cachePath (name));
+
+        return;
+    }
+
+    if (fpin != nullptr && size > 0)
+        std::fwrite (bytes, 1, size, fpin);
+}
+
+void BlockWriter::closeFile()
+{
+    if (fpin != nullptr)
+    {
+        std::fclose (fpin);
+        fpin = nullptr;
+    }
+}
+
+void BlockWriter::openFile (const juce::String& path)
+{
+    closeFile();
+    fpin = std::fopen (path.toRawUTF8(), "wb");
+}

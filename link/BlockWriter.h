@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdio>
+
+// Writes the device's data blocks into the cache files of the Music folder.
+// A 4-byte block is a marker that opens or closes a cache file, a 12-byte
+// block that starts with 170 is the header of a measured result, and every
+// other block is payload appended to the file being filled.
+class BlockWriter
+{
+public:
+    enum Marker
+    {
+        regMarker = 17,
+        crossMarker = 34,
+        amplitudeMarker = 51,
+        closeMarker = 85,
+        despointMarker = 102,
+        psdLeftMarker = 119,
+        psdRightMarker = 136,
+        endOfResultMarker = 187,
+        calibrationMarker = 204,
+        resultHeaderWord = 170
+    };
+
+    BlockWriter() = default;
+    ~BlockWriter();
+
+    // One received block.
+    void write (const void* data, size_t size);
+    void write (const juce::MemoryBlock& block) { write (block.getData(), block.getSize()); }
+
+    // The trace number of the last result header (0 before the first).
+    int getDisplayMode() const noexcept { return displayMode; }
+
+    // True while a cache file is being filled.
+    bool isFilling() const noexcept { return fpin != nullptr; }
+
+    // The cache file a marker opens, or an empty name for markers that open none.
+    static juce::String cacheNameForMarker (int marker);
+
+private:
+    void closeFile();
+    void openFile (const juce::String& path);
+
+    FILE* fpin = nullptr;
+    int displayMode = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (BlockWriter)
+};

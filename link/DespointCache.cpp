@@ -1,0 +1,98 @@
+#include "link/DespointCache.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+// Far beyond any editor, yet small enough that a handle's right edge or a
+// distance between two points never overflows an int.
+constexpr float pixelLimit = 1.0e6f;
+
+float floatAtOffset (const char* bytes, size_t offset)
+{
+    const auto bits = juce::ByteOrder::littleEndianInt (bytes + offset);
+    float v = 0.0f;
+    std::memcpy (&v, &bits, sizeof (v));
+    return v;
+}
+
+std::optional<float> finite (float v)
+{
+    return std::isfinite (v) ? std::optional<float> (v) : std::nullopt;
+}
+
+// (int) v for the pixel values of the file, kept within the pixel limit.
+std::optional<int> pixel (std::optional<float> v)
+{
+    if (! v.has_value() || ! std::isfinite (*v))
+        return std::nullopt;
+
+    return (int)juce::jlimit (-pixelLimit, pixelLimit, *v);
+}
+} // namespace
+
+std::optional<DespointCache> DespointCache::fromBytes (const void* data, size_t size)
+{
+    if (data == nullptr || size < (size_t)headerSize)
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    DespointCache cache;
+    cache.declaredPoints = (juce::int32)juce::ByteOrder::littleEndianInt (bytes);
+    cache.from = finite (floatAtOffset (bytes, 4));
+    cache.to = finite (floatAtOffset (bytes, 8));
+
+    if (cache.declaredPoints <= 0)
+        return cache;
+
+    // Value b[i] of the block, when the file really holds it.
+    const auto present = (size - headerSize) / 4;
+    const auto value = [&] (size_t i) -> std::optional<float>
+    {
+        if (i >= present)
+            return std::nullopt;
+        return floatAtOffset (bytes, headerSize + 4 * i);
+    };
+
+    const auto n = (size_t)cache.declaredPoints;
+    cache.startY = pixel (value (n));
+    cache.endY = pixel (value (2 * n - 1));
+
+    // The points between the ends: x at b[i], y at b[n + i].
+    for (size_t i = 1; i + 1 < n && (int)cache.handleBounds.size() < maxHandles; ++i)
+    {
+        const auto x = value (i);
+        const auto y = value (n + i);
+
+        if (! y.has_value())
+            break; // the y values come last: none of the later points is there either
+
+        const auto left = pixel (x.has_value() ? std::optional<float> (*x - 6.0f) : std::nullopt);
+        const auto top = pixel (*y - 6.0f);
+
+        if (left.has_value() && top.has_value())
+            cache.handleBounds.emplace_back (*left, *top, 12, 12);
+    }
+
+    return cache;
+}
+
+std::optional<DespointCache> DespointCache::read (const juce::String& path)
+{
+    auto* f = std::fopen (path.toRawUTF8(), "rb");
+
+    if (f == nullptr)
+        return std::nullopt;
+
+    // A whole point block is 12 + 512 bytes. A larger file is read only this
+    // far; whatever lies beyond counts as missing.
+    constexpr size_t maxRead = headerSize + 4 * 2 * 65536;
+    juce::MemoryBlock bytes (maxRead);
+    const auto got = std::fread (bytes.getData(), 1, maxRead, f);
+    std::fclose (f);
+
+    return fromBytes (bytes.getData(), got);
+}

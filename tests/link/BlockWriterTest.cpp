@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "link/BlockWriter.h"
+#include "tests/link/CacheBlocks.h"
+#include "tests/support/TempMusicFolder.h"
+
+#include <vector>
+
+namespace
+{
+using namespace CacheBlocks;
+
+class BlockWriterFixture : public ::testing::Test
+{
+protected:
+    void send (std::initializer_list<juce::MemoryBlock> blocks)
+    {
+        for (const auto& b : blocks)
+            writer.write (b);
+    }
+
+    juce::MemoryBlock contents (const juce::String& name) const
+    {
+        juce::MemoryBlock b;
+        music.file (name).loadFileAsData (b);
+        return b;
+    }
+
+    juce::StringArray filesInMusic() const
+    {
+        juce::StringArray names;
+        for (const auto& f : music.music().findChildFiles (juce::File::findFiles, false))
+            names.add (f.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    TempMusicFolder music;
+    BlockWriter writer;
+};
+
+TEST_F (BlockWriterFixture, ResultHeaderDataAndEndMarkerMakeTheResultFile)
+{
+    send ({resultHeader (3, 1400)});
+    for (int i = 0; i < 5; ++i)
+        send ({payload (1024, i)});
+    send ({payload (480, 7), marker (187)});
+
+    EXPECT_FALSE (writer.isFilling());
+    EXPECT_EQ (writer.getDisplayMode(), 3);
+
+    const auto file = contents ("reveivefft3.bin");
+    ASSERT_EQ (file.getSize(), 5608u);
+
+    juce::MemoryBlock expected = ints ({3, 1400});
+    for (int i = 0; i < 5; ++i)
+        expected.append (payload (1024, i).getData(), 1024);
+    expected.append (payload (480, 7).getData(), 480);
+    EXPECT_TRUE (file == expected);
+}
+
+TEST_F (BlockWriterFixture, EachOpeningMarkerFillsItsOwnFile)
+{
+    const struct
+    {
+        int marker;
+        const char* name;
+    } cases[] = {
+        {17, "reg"}, {34, "cross"}, {51, "amplitude"}, {102, "despoint"}, {119, "psd_L.bin"}, {136, "psd_R.bin"},
+    };
+
+    for (const auto& c : cases)
+    {
+        send ({marker (c.marker), payload (56, c.marker), marker (85)});
+        EXPECT_FALSE (writer.isFilling()) << c.name;
+        EXPECT_TRUE (contents (c.name) == payload (56, c.marker)) << c.name;
+    }
+
+    send ({resultHeader (11, 1400), marker (85), resultHeader (12, 1400), marker (187)});
+    EXPECT_TRUE (contents ("reveivefft11.bin") == ints ({11, 1400}));
+    EXPECT_TRUE (contents ("reveivefft12.bin") == ints ({12, 1400}));
+    EXPECT_EQ (writer.getDisplayMode(), 12);
+}
+
+TEST_F (BlockWriterFixture, BlocksOfFourBytesAreMarkersAndTwelveBytesOnlyWith170AreHeaders)
+{
+    // 4 bytes after marker 51 are a marker: 85 closes the amplitude file.
+    send ({marker (51), payload (8), ints ({85}), payload (16)});
+    EXPECT_FALSE (writer.isFilling());
+    EXPECT_TRUE (contents ("amplitude") == payload (8));
+
+    // A 12-byte block whose first word is 5 is data like any other.
+    send ({marker (17), ints ({5, 6, 7}), marker (85)});
+    EXPECT_TRUE (contents ("reg") == ints ({5, 6, 7}));
+    EXPECT_EQ (writer.getDisplayMode(), 0);
+}
+
+TEST_F (BlockWriterFixture, MarkerWhileAFileIsOpenClosesItWithWhatItHolds)
+{
+    send ({marker (17), payload (20), marker (34), payload (30, 1), marker (85)});
+    EXPECT_TRUE (contents ("reg") == payload (20));
+    EXPECT_TRUE (contents ("cross") == payload (30, 1));
+
+    // A header while a file is open closes it too; an open one is truncated on reopening.
+    send ({marker (17), payload (6), resultHeader (2, 1400), payload (10), marker (17), marker (85)});
+    EXPECT_TRUE (contents ("reg").isEmpty());
+    EXPECT_EQ (contents ("reveivefft2.bin").getSize(), 18u);
+}
+
+TEST_F (BlockWriterFixture, OutsideARunNothingIsWritten)
+{
+    send ({marker (85), marker (187), marker (204), payload (100), marker (99), ints ({1, 2, 3}), payload (0)});
+    EXPECT_FALSE (writer.isFilling());
+    EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
+
+    // 204 is the calibration upload's marker: it closes nothing either.
+    send ({marker (17), payload (5), marker (204), payload (5, 5), marker (85)});
+    juce::MemoryBlock both = payload (5);
+    both.append (payload (5, 5).getData(), 5);
+    EXPECT_TRUE (contents ("reg") == both);
+}
+
+TEST_F (BlockWriterFixture, AFileThatCannotBeCreatedDropsItsRun)
+{
+    music.music().deleteRecursively();
+    send ({marker (17), payload (56), resultHeader (4, 1400), payload (56)});
+    EXPECT_FALSE (writer.isFilling());
+    EXPECT_EQ (writer.getDisplayMode(), 4);
+
+    music.music().createDirectory();
+    send ({payload (56), marker (85)});
+    EXPECT_TRUE (filesInMusic().isEmpty());
+}
+} // namespace
