@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "app/MainComponent.h"
+#include "tests/support/SentCommands.h"
+
+#include <functional>
+
+namespace
+{
+// The whole main view with a unit on loopback that records what the
+// system-settings panel sends. The start-up notifications run first, while
+// no unit is chosen.
+class SystemPanelWire : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (device.isBound());
+        pumpMessages (50);
+    }
+
+    void TearDown() override { sendCommand.setCurrentIpAddr ({}); }
+
+    void connect()
+    {
+        sendCommand.setCurrentIpAddr ("127.0.0.1");
+        device.drain (20);
+    }
+
+    juce::StringArray sent() { return sentCommands (device); }
+
+    // The output-band panel as the LFE FORMAT leaves it: for each band 1..4,
+    // "in use" (green indicator, right meter, fader and mute enabled) or not,
+    // checked widget by widget; then the three labels' editability.
+    void expectBands (std::array<bool, 4> inUse, std::array<bool, 3> editable)
+    {
+        auto& b = view.bottomPanelComponent;
+        CustomButton* indicators[] = { b.outputIndicator1.get(), b.outputIndicator2.get(), b.outputIndicator3.get(),
+                                       b.outputIndicator4.get() };
+        CustomButton* mutes[] = { b.bandMute1.get(), b.bandMute2.get(), b.bandMute3.get(), b.bandMute4.get() };
+        juce::Slider* rightMeters[] = { &b.rightMeter1, &b.rightMeter2, &b.rightMeter3, &b.rightMeter4 };
+        juce::Slider* leftMeters[] = { &b.leftMeter1, &b.leftMeter2, &b.leftMeter3, &b.leftMeter4 };
+        juce::Slider* faders[] = { &b.levelFader1, &b.levelFader2, &b.levelFader3, &b.levelFader4 };
+        const juce::Colour tracks[] = { juce::Colours::grey, juce::Colours::grey, juce::Colours::black,
+                                        juce::Colours::grey };
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE ("band " + std::to_string (i + 1));
+            EXPECT_EQ (indicators[i]->fillColour, inUse[i] ? juce::Colours::green : juce::Colours::darkgrey);
+            EXPECT_EQ (rightMeters[i]->isEnabled(), inUse[i]);
+            EXPECT_EQ (faders[i]->isEnabled(), inUse[i]);
+            EXPECT_EQ (mutes[i]->isEnabled(), inUse[i]);
+            EXPECT_TRUE (leftMeters[i]->isEnabled());
+            EXPECT_EQ (faders[i]->findColour (juce::Slider::trackColourId), tracks[i]);
+        }
+
+        juce::Label* labels[] = { &b.freq1Label, &b.freq2Label, &b.freq3Label };
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ (labels[i]->isEditableOnSingleClick(), editable[i]) << "freq" << i + 1 << "Label";
+    }
+
+    UdpListener device;
+    MainContentComponent view;
+    BottomSystemComponent& panel = view.bottomSystemComponent;
+};
+
+juce::StringArray lines (std::initializer_list<const char*> l)
+{
+    juce::StringArray a;
+    for (auto* s : l)
+        a.add (s);
+    return a;
+}
+} // namespace
+
+TEST_F (SystemPanelWire, StartUpAppliesMainToTheOutputBandsAndSendsNothing)
+{
+    EXPECT_TRUE (device.drain (50).empty());
+    EXPECT_EQ (BottomSystemComponent::getMyMode(), 1);
+    expectBands ({ false, true, false, false }, { false, false, false });
+}
+
+TEST_F (SystemPanelWire, LfeFormatChoicesSendFOAndRestyleTheBands)
+{
+    connect();
+
+    struct Step
+    {
+        int id;
+        const char* commands;
+        int mode;
+        std::array<bool, 4> inUse;
+        std::array<bool, 3> editable;
+    };
+
+    const Step steps[] = {
+        { 5, "FO 5", 6, { true, true, true, false }, { true, true, false } },     // 3-WAY
+        { 2, "FO 12", 2, { true, true, false, false }, { true, false, false } },  // MAIN+1 SUB
+        { 3, "FO 4", 3, { true, true, false, false }, { true, false, false } },   // same look
+        { 4, "FO 1", 4, { false, true, true, false }, { true, true, false } },    // 2-WAY
+        { 4, "", 4, { false, true, true, false }, { true, true, false } },        // unchanged: nothing
+        { 0, "", 4, { false, true, true, false }, { true, true, false } },        // no item: look kept
+        { 1, "FO 0", 1, { false, true, false, false }, { false, false, false } }, // MAIN
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE ("id " + std::to_string (s.id));
+        panel.setComboSubValue (s.id);
+        EXPECT_EQ (sent().joinIntoString (", "), s.commands);
+        EXPECT_EQ (BottomSystemComponent::getMyMode(), s.mode);
+        expectBands (s.inUse, s.editable);
+    }
+}
+
+TEST_F (SystemPanelWire, FilterTapAndClockSourceChoicesSendTheirCommands)
+{
+    connect();
+
+    const std::pair<std::function<void()>, juce::StringArray> steps[] = {
+        { [&] { panel.setComboFilterValue (3); }, lines ({ "AP 1024" }) },
+        { [&] { panel.setComboFilterValue (9); }, lines ({ "AP 0" }) },
+        { [&] { panel.setComboFilterValue (9); }, {} },
+        { [&] { panel.setComboFilterValue (1); }, lines ({ "AP 256" }) },
+        { [&] { panel.setComboFilterValue (1); }, {} },
+        { [&] { panel.setComboCSValue (6); }, lines ({ "CS 3" }) },
+        { [&] { panel.setComboCSValue (1); }, lines ({ "CS 1", "SC 1" }) },
+        { [&] { panel.setComboCSValue (1); }, {} },
+        { [&] { panel.setComboCSValue (5); }, lines ({ "CS 2" }) },
+        { [&] { panel.setComboCSValue (2); }, {} },
+        { [&] { panel.setComboSFValue (2); }, {} },
+        { [&] { panel.setLabelSL ("96k Hz"); }, {} },
+    };
+
+    int n = 0;
+    for (const auto& [act, expected] : steps)
+    {
+        act();
+        EXPECT_EQ (sent(), expected) << "step " << n++;
+    }
+
+    EXPECT_EQ (panel.getComboCSValue(), 0);
+    EXPECT_EQ (panel.getComboSFValue(), 2);
+    EXPECT_EQ (panel.getComboFilterValue(), 1);
+}
