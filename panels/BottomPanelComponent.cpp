@@ -19,12 +19,12 @@ int crossoverFrequencyFromText (const juce::String& text)
     juce::int64 value = 0;
 
     for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
-        value = juce::jmin (value * 10 + (c - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
+        value = juce::jmin (value * 10 + (c - '0'), (juce::int64)std::numeric_limits<int>::max() + 1);
 
     if (negative)
-        return (int) -value;
+        return (int)-value;
 
-    return (int) juce::jmin (value, (juce::int64) std::numeric_limits<int>::max());
+    return (int)juce::jmin (value, (juce::int64)std::numeric_limits<int>::max());
 }
 
 int BottomPanelComponent::freq1 = 0;
@@ -39,15 +39,15 @@ bool BottomPanelComponent::m2mute = false;
 bool BottomPanelComponent::m3mute = false;
 bool BottomPanelComponent::m4mute = false;
 
-const juce::Colour BottomPanelComponent::labelBlue { 40, 107, 179 };
+const juce::Colour BottomPanelComponent::labelBlue{40, 107, 179};
 
 BottomPanelComponent::BottomPanelComponent()
 {
     m1mute = m2mute = m3mute = m4mute = false;
     level1 = level3 = level5 = level7 = 0.0f;
 
-    for (auto [meter, fader] : { std::pair (&rightMeter1, &levelFader1), std::pair (&rightMeter2, &levelFader2),
-                                 std::pair (&rightMeter3, &levelFader3), std::pair (&rightMeter4, &levelFader4) })
+    for (auto [meter, fader] : {std::pair (&rightMeter1, &levelFader1), std::pair (&rightMeter2, &levelFader2),
+                                std::pair (&rightMeter3, &levelFader3), std::pair (&rightMeter4, &levelFader4)})
     {
         setupMeter (*meter);
 
@@ -60,7 +60,7 @@ BottomPanelComponent::BottomPanelComponent()
         fader->addListener (this);
     }
 
-    for (auto* meter : { &leftMeter1, &leftMeter2, &leftMeter3, &leftMeter4 })
+    for (auto* meter : {&leftMeter1, &leftMeter2, &leftMeter3, &leftMeter4})
         setupMeter (*meter);
 
     outputIndicator1 = std::make_unique<CustomButton> ("OUTPUT 6-5", juce::Colours::white, juce::Colours::grey);
@@ -68,8 +68,8 @@ BottomPanelComponent::BottomPanelComponent()
     outputIndicator3 = std::make_unique<CustomButton> ("OUTPUT 2-1", juce::Colours::white, juce::Colours::grey);
     outputIndicator4 = std::make_unique<CustomButton> (" ", juce::Colours::white, juce::Colours::grey);
 
-    for (auto* indicator : { outputIndicator1.get(), outputIndicator2.get(), outputIndicator3.get(),
-                             outputIndicator4.get() })
+    for (auto* indicator :
+         {outputIndicator1.get(), outputIndicator2.get(), outputIndicator3.get(), outputIndicator4.get()})
         addAndMakeVisible (indicator);
 
     bandMute1 = std::make_unique<CustomButton> ("M", juce::Colours::white, juce::Colours::green);
@@ -77,13 +77,13 @@ BottomPanelComponent::BottomPanelComponent()
     bandMute3 = std::make_unique<CustomButton> ("M", juce::Colours::white, juce::Colours::green);
     bandMute4 = std::make_unique<CustomButton> ("M", juce::Colours::white, juce::Colours::green);
 
-    for (auto* mute : { bandMute1.get(), bandMute2.get(), bandMute3.get(), bandMute4.get() })
+    for (auto* mute : {bandMute1.get(), bandMute2.get(), bandMute3.get(), bandMute4.get()})
     {
         addAndMakeVisible (mute);
         mute->addListener (this);
     }
 
-    for (auto [label, text] : { std::pair (&freq1Label, "50"), std::pair (&freq2Label, "500") })
+    for (auto [label, text] : {std::pair (&freq1Label, "50"), std::pair (&freq2Label, "500")})
     {
         addAndMakeVisible (*label);
         label->setJustificationType (juce::Justification::centred);
@@ -111,8 +111,8 @@ BottomPanelComponent::BottomPanelComponent()
 BottomPanelComponent::~BottomPanelComponent()
 {
     // The looks are members declared after the widgets and go first.
-    for (auto* slider : { &rightMeter1, &rightMeter2, &rightMeter3, &rightMeter4, &leftMeter1, &leftMeter2,
-                          &leftMeter3, &leftMeter4, &levelFader1, &levelFader2, &levelFader3, &levelFader4 })
+    for (auto* slider : {&rightMeter1, &rightMeter2, &rightMeter3, &rightMeter4, &leftMeter1, &leftMeter2, &leftMeter3,
+                         &leftMeter4, &levelFader1, &levelFader2, &levelFader3, &levelFader4})
         slider->setLookAndFeel (nullptr);
 }
 
@@ -134,14 +134,14 @@ BottomPanelComponent::Band BottomPanelComponent::band (int k)
     switch (k)
     {
     case 1:
-        return { *outputIndicator1, rightMeter1, leftMeter1, levelFader1, *bandMute1, level1, m1mute, 1 };
+        return {*outputIndicator1, rightMeter1, leftMeter1, levelFader1, *bandMute1, level1, m1mute, 1};
     case 2:
-        return { *outputIndicator2, rightMeter2, leftMeter2, levelFader2, *bandMute2, level3, m2mute, 3 };
+        return {*outputIndicator2, rightMeter2, leftMeter2, levelFader2, *bandMute2, level3, m2mute, 3};
     case 3:
-        return { *outputIndicator3, rightMeter3, leftMeter3, levelFader3, *bandMute3, level5, m3mute, 5 };
+        return {*outputIndicator3, rightMeter3, leftMeter3, levelFader3, *bandMute3, level5, m3mute, 5};
     default:
         jassert (k == 4);
-        return { *outputIndicator4, rightMeter4, leftMeter4, levelFader4, *bandMute4, level7, m4mute, 7 };
+        return {*outputIndicator4, rightMeter4, leftMeter4, levelFader4, *bandMute4, level7, m4mute, 7};
     }
 }
 
@@ -149,14 +149,14 @@ void BottomPanelComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const int columns[] = { 0, w / 4, w / 2, (3 * w) / 4 };
+    const int columns[] = {0, w / 4, w / 2, (3 * w) / 4};
 
     PanelFace::paint (g, getLocalBounds());
 
     g.setColour (juce::Colours::grey);
 
-    for (auto x : { columns[1], columns[2], columns[3] })
-        g.drawVerticalLine (x, 0.0f, (float) h);
+    for (auto x : {columns[1], columns[2], columns[3]})
+        g.drawVerticalLine (x, 0.0f, (float)h);
 
     g.setColour (juce::Colours::white);
     g.drawText (" SUBWOOFER ", columns[1], 0, w / 4, 20, juce::Justification::centred, true);
@@ -166,7 +166,7 @@ void BottomPanelComponent::paint (juce::Graphics& g)
     // Pointers from the two editable crossover labels down to the band border.
     g.setColour (labelBlue);
 
-    for (auto c : { (float) columns[2], (float) columns[3] })
+    for (auto c : {(float)columns[2], (float)columns[3]})
     {
         juce::Path triangle;
         triangle.addTriangle (c - 6.0f, 35.0f, c, 40.0f, c + 6.0f, 30.0f);
@@ -174,7 +174,7 @@ void BottomPanelComponent::paint (juce::Graphics& g)
     }
 
     // The meter scale: 5 dB steps down to -20, then 10 dB steps.
-    static const char* const scaleTexts[] = { "0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60" };
+    static const char* const scaleTexts[] = {"0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60"};
 
     g.setColour (juce::Colours::white);
     g.setFont (10.0f);
@@ -182,7 +182,7 @@ void BottomPanelComponent::paint (juce::Graphics& g)
     for (auto x : columns)
     {
         for (int i = 0; i <= 16; ++i)
-            g.drawHorizontalLine ((int) (50.0 + 12.5 * i), (float) (x + 25), (float) (x + 30));
+            g.drawHorizontalLine ((int)(50.0 + 12.5 * i), (float)(x + 25), (float)(x + 30));
 
         for (int i = 0; i < 9; ++i)
             g.drawText (scaleTexts[i], x + 35, 46 + 25 * i, 35, 10, juce::Justification::left, true);
@@ -197,7 +197,7 @@ void BottomPanelComponent::resized()
     const struct
     {
         int x, muteOffset;
-    } columns[] = { { w / 4, 30 }, { w / 2, 30 }, { (3 * w) / 4, 35 }, { 0, 25 } };
+    } columns[] = {{w / 4, 30}, {w / 2, 30}, {(3 * w) / 4, 35}, {0, 25}};
 
     for (int k = 1; k <= 4; ++k)
     {
@@ -236,7 +236,7 @@ void BottomPanelComponent::buttonClicked (juce::Button* b)
         if (b == &bd.mute)
         {
             bd.mute.toggle();
-            sendCommand.sendMTCommand ((unsigned char) k, bd.mute.state ? 1 : 0);
+            sendCommand.sendMTCommand ((unsigned char)k, bd.mute.state ? 1 : 0);
             bd.muted = bd.mute.state;
             return;
         }
@@ -251,26 +251,59 @@ void BottomPanelComponent::sliderValueChanged (juce::Slider* s)
 
         if (s == &bd.fader)
         {
-            bd.level = (float) s->getValue();
+            bd.level = (float)s->getValue();
             sendCommand.sendLVCommand (bd.levelChannel, bd.level);
             return;
         }
     }
 }
 
-float BottomPanelComponent::getSliderValueLevel1() { return level1; }
-float BottomPanelComponent::getSliderValueLevel3() { return level3; }
-float BottomPanelComponent::getSliderValueLevel5() { return level5; }
-float BottomPanelComponent::getSliderValueLevel7() { return level7; }
+float BottomPanelComponent::getSliderValueLevel1()
+{
+    return level1;
+}
+float BottomPanelComponent::getSliderValueLevel3()
+{
+    return level3;
+}
+float BottomPanelComponent::getSliderValueLevel5()
+{
+    return level5;
+}
+float BottomPanelComponent::getSliderValueLevel7()
+{
+    return level7;
+}
 
-int BottomPanelComponent::getFreq1() { return freq1; }
-int BottomPanelComponent::getFreq2() { return freq2; }
-int BottomPanelComponent::getFreq3() { return freq3; }
+int BottomPanelComponent::getFreq1()
+{
+    return freq1;
+}
+int BottomPanelComponent::getFreq2()
+{
+    return freq2;
+}
+int BottomPanelComponent::getFreq3()
+{
+    return freq3;
+}
 
-bool BottomPanelComponent::getM1Mute() { return m1mute; }
-bool BottomPanelComponent::getM2Mute() { return m2mute; }
-bool BottomPanelComponent::getM3Mute() { return m3mute; }
-bool BottomPanelComponent::getM4Mute() { return m4mute; }
+bool BottomPanelComponent::getM1Mute()
+{
+    return m1mute;
+}
+bool BottomPanelComponent::getM2Mute()
+{
+    return m2mute;
+}
+bool BottomPanelComponent::getM3Mute()
+{
+    return m3mute;
+}
+bool BottomPanelComponent::getM4Mute()
+{
+    return m4mute;
+}
 
 static void setFaderLevel (juce::Slider& fader, float level)
 {
@@ -281,13 +314,25 @@ static void setFaderLevel (juce::Slider& fader, float level)
     fader.setValue (level, juce::sendNotificationAsync);
 }
 
-void BottomPanelComponent::setSliderValueLevel1 (float level) { setFaderLevel (levelFader1, level); }
-void BottomPanelComponent::setSliderValueLevel3 (float level) { setFaderLevel (levelFader2, level); }
-void BottomPanelComponent::setSliderValueLevel5 (float level) { setFaderLevel (levelFader3, level); }
+void BottomPanelComponent::setSliderValueLevel1 (float level)
+{
+    setFaderLevel (levelFader1, level);
+}
+void BottomPanelComponent::setSliderValueLevel3 (float level)
+{
+    setFaderLevel (levelFader2, level);
+}
+void BottomPanelComponent::setSliderValueLevel5 (float level)
+{
+    setFaderLevel (levelFader3, level);
+}
 
 // Band 4's level is restored like the others, so that a saved level7 comes
 // back from a parameter file and a device report shows on its fader.
-void BottomPanelComponent::setSliderValueLevel7 (float level) { setFaderLevel (levelFader4, level); }
+void BottomPanelComponent::setSliderValueLevel7 (float level)
+{
+    setFaderLevel (levelFader4, level);
+}
 
 void BottomPanelComponent::setFreq1 (int hz)
 {
@@ -302,7 +347,10 @@ void BottomPanelComponent::setFreq2 (int hz)
 }
 
 // Band 4 is never in use, so its crossover stays off the screen.
-void BottomPanelComponent::setFreq3 (int hz) { freq3 = hz; }
+void BottomPanelComponent::setFreq3 (int hz)
+{
+    freq3 = hz;
+}
 
 void BottomPanelComponent::setBandMute (int k, bool muted)
 {
@@ -312,26 +360,38 @@ void BottomPanelComponent::setBandMute (int k, bool muted)
     bd.mute.state = muted;
     bd.mute.fillColour = muted ? PanelFace::engagedColour : juce::Colours::green;
     bd.mute.repaint();
-    sendCommand.sendMTCommand ((unsigned char) k, muted ? 1 : 0);
+    sendCommand.sendMTCommand ((unsigned char)k, muted ? 1 : 0);
 }
 
-void BottomPanelComponent::setM1Mute (bool muted) { setBandMute (1, muted); }
-void BottomPanelComponent::setM2Mute (bool muted) { setBandMute (2, muted); }
-void BottomPanelComponent::setM3Mute (bool muted) { setBandMute (3, muted); }
-void BottomPanelComponent::setM4Mute (bool muted) { setBandMute (4, muted); }
+void BottomPanelComponent::setM1Mute (bool muted)
+{
+    setBandMute (1, muted);
+}
+void BottomPanelComponent::setM2Mute (bool muted)
+{
+    setBandMute (2, muted);
+}
+void BottomPanelComponent::setM3Mute (bool muted)
+{
+    setBandMute (3, muted);
+}
+void BottomPanelComponent::setM4Mute (bool muted)
+{
+    setBandMute (4, muted);
+}
 
 float BottomPanelComponent::getMeterPeak (const juce::Slider& meter)
 {
-    return (float) meter.getProperties().getWithDefault (peakProperty, 0.0);
+    return (float)meter.getProperties().getWithDefault (peakProperty, 0.0);
 }
 
 void BottomPanelComponent::showMeter (juce::Slider& meter, float level, float peak)
 {
     if (! std::isnan (peak))
     {
-        const auto clamped = juce::jlimit (meter.getMinimum(), meter.getMaximum(), (double) peak);
+        const auto clamped = juce::jlimit (meter.getMinimum(), meter.getMaximum(), (double)peak);
 
-        if ((double) meter.getProperties().getWithDefault (peakProperty, 0.0) != clamped)
+        if ((double)meter.getProperties().getWithDefault (peakProperty, 0.0) != clamped)
         {
             meter.getProperties().set (peakProperty, clamped);
             meter.repaint();
@@ -342,11 +402,11 @@ void BottomPanelComponent::showMeter (juce::Slider& meter, float level, float pe
         meter.setValue (level, juce::sendNotificationAsync);
 }
 
-void BottomPanelComponent::setLeftVerticalSlierValue (float left1, float right1, float left2, float right2,
-                                                      float left3, float right3, float left4, float right4,
-                                                      float leftPeak1, float rightPeak1, float leftPeak2,
-                                                      float rightPeak2, float leftPeak3, float rightPeak3,
-                                                      float leftPeak4, float rightPeak4)
+void BottomPanelComponent::setLeftVerticalSlierValue (float left1, float right1, float left2, float right2, float left3,
+                                                      float right3, float left4, float right4, float leftPeak1,
+                                                      float rightPeak1, float leftPeak2, float rightPeak2,
+                                                      float leftPeak3, float rightPeak3, float leftPeak4,
+                                                      float rightPeak4)
 {
     showMeter (rightMeter1, right1, rightPeak1);
     showMeter (leftMeter1, left1, leftPeak1);
@@ -367,11 +427,11 @@ void BottomPanelComponent::restyleForLfeFormat (int lfeFormatId)
     };
 
     static const Style styles[] = {
-        { { false, true, false, false }, false, false }, // 1 "MAIN"
-        { { true, true, false, false }, true, false },   // 2 "MAIN+1 SUB"
-        { { true, true, false, false }, true, false },   // 3 "MAIN+2 SUB"
-        { { false, true, true, false }, true, true },    // 4 "2-WAY"
-        { { true, true, true, false }, true, true },     // 5 "3-WAY"
+        {{false, true, false, false}, false, false}, // 1 "MAIN"
+        {{true, true, false, false}, true, false},   // 2 "MAIN+1 SUB"
+        {{true, true, false, false}, true, false},   // 3 "MAIN+2 SUB"
+        {{false, true, true, false}, true, true},    // 4 "2-WAY"
+        {{true, true, true, false}, true, true},     // 5 "3-WAY"
     };
 
     if (lfeFormatId < 1 || lfeFormatId > 5)

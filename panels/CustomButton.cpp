@@ -24,7 +24,7 @@ void CustomButton::paintButton (juce::Graphics& g, bool, bool)
 
     g.fillAll (juce::Colours::darkgrey);
     g.setColour (fillColour);
-    g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 2.0f);
+    g.fillRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, 2.0f);
 
     g.setFont (juce::Font (15.0f, juce::Font::plain));
     g.setColour (textColour);
