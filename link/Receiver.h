@@ -2,6 +2,8 @@
 
 #include <juce_osc/juce_osc.h>
 
+#include "link/BlockWriter.h"
+
 class LeftComponent;
 class BottomPanelComponent;
 class RightComponent;
@@ -10,13 +12,24 @@ class BottomSystemComponent;
 class BottomSaveComponent;
 class TopComponent;
 
-// Listens on UDP 9002 for the device's replies and data blocks.
-class Receiver
+// Listens on UDP 9002 for the device's replies and data blocks. Replies are
+// dispatched by their two letters to the panels' setters on the message
+// thread; data blocks go to the cache files of the Music folder.
+class Receiver : private juce::OSCReceiver::ListenerWithOSCAddress<juce::OSCReceiver::MessageLoopCallback>,
+                 private juce::OSCReceiver
 {
 public:
-    Receiver();
-    ~Receiver();
+    static constexpr int replyPort = 9002;
 
+    Receiver();
+    ~Receiver() override;
+
+    // One message whose address pattern matched, on the message thread.
+    void oscMessageReceived (const juce::OSCMessage& message) override;
+
+    static void showConnectionErrorMessage (const juce::String& message);
+
+    // Set by the main view once it has built its panels; not owned.
     LeftComponent* leftComponent = nullptr;
     BottomPanelComponent* bottomPanelComponent = nullptr;
     RightComponent* rightComponent = nullptr;
@@ -25,6 +38,50 @@ public:
     BottomSaveComponent* bottomSaveComponent = nullptr;
     TopComponent* topComponent = nullptr;
 
+    // V,A meters: the last shown level of each of the ten meters, then the
+    // held peak of each; kept for the whole run.
+    static float recieve_va_old[20];
+    // V,A replies since each held peak was last raised.
+    static int peakHoldCount[10];
+
+    // The cache-file writer of the data blocks; M,N reads its trace number.
+    static BlockWriter blockWriter;
+
+    // One row of the dispatch table: the letters, how many arguments the
+    // reply must have (letters included), the index of the unit address it
+    // must carry (-1 when it carries none) and what it does.
+    struct Row
+    {
+        char c0, c1;
+        int argumentCount;
+        int addressIndex;
+        void (Receiver::*apply) (const juce::OSCMessage&);
+    };
+
+    static const Row rows[18];
+
 private:
+    void applySampleClock (const juce::OSCMessage&);
+    void applyStatus (const juce::OSCMessage&);
+    void restoreRegisterAndCurve (const juce::OSCMessage&);
+    void pushSettingsBack (const juce::OSCMessage&);
+    void heartbeatAnswered (const juce::OSCMessage&);
+    void showInputLevel (const juce::OSCMessage&);
+    void clearInputLevel (const juce::OSCMessage&);
+    void showOutputMeters (const juce::OSCMessage&);
+    void setMasterGain (const juce::OSCMessage&);
+    void setInput (const juce::OSCMessage&);
+    void setProcessing (const juce::OSCMessage&);
+    void setMasterMute (const juce::OSCMessage&);
+    void setClockSource (const juce::OSCMessage&);
+    void setMeasureMode (const juce::OSCMessage&);
+    void setVersion (const juce::OSCMessage&);
+    void setUnitName (const juce::OSCMessage&);
+    void setBandLevel (const juce::OSCMessage&);
+    void announceResults (const juce::OSCMessage&);
+
+    void restoreRegister();
+    void restoreCurve();
+
     JUCE_DECLARE_NON_COPYABLE (Receiver)
 };
