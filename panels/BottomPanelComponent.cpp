@@ -1,6 +1,7 @@
 #include "panels/BottomPanelComponent.h"
 
 #include "app/Globals.h"
+#include "lookandfeel/MeterDrawing.h"
 #include "panels/PanelFace.h"
 
 #include <cmath>
@@ -380,23 +381,11 @@ void BottomPanelComponent::setM4Mute (bool muted)
     setBandMute (4, muted);
 }
 
-float BottomPanelComponent::getMeterPeak (const juce::Slider& meter)
-{
-    return (float)meter.getProperties().getWithDefault (peakProperty, 0.0);
-}
-
 void BottomPanelComponent::showMeter (juce::Slider& meter, float level, float peak)
 {
+    // A value that is not a number would leave the meter nowhere on its scale.
     if (! std::isnan (peak))
-    {
-        const auto clamped = juce::jlimit (meter.getMinimum(), meter.getMaximum(), (double)peak);
-
-        if ((double)meter.getProperties().getWithDefault (peakProperty, 0.0) != clamped)
-        {
-            meter.getProperties().set (peakProperty, clamped);
-            meter.repaint();
-        }
-    }
+        MeterDrawing::setPeakValue (meter, peak);
 
     if (! std::isnan (level))
         meter.setValue (level, juce::sendNotificationAsync);
@@ -416,49 +405,4 @@ void BottomPanelComponent::setLeftVerticalSlierValue (float left1, float right1,
     showMeter (leftMeter3, left3, leftPeak3);
     showMeter (rightMeter4, right4, rightPeak4);
     showMeter (leftMeter4, left4, leftPeak4);
-}
-
-void BottomPanelComponent::restyleForLfeFormat (int lfeFormatId)
-{
-    struct Style
-    {
-        bool inUse[4]; // bands 1 to 4
-        bool freq1Editable, freq2Editable;
-    };
-
-    static const Style styles[] = {
-        {{false, true, false, false}, false, false}, // 1 "MAIN"
-        {{true, true, false, false}, true, false},   // 2 "MAIN+1 SUB"
-        {{true, true, false, false}, true, false},   // 3 "MAIN+2 SUB"
-        {{false, true, true, false}, true, true},    // 4 "2-WAY"
-        {{true, true, true, false}, true, true},     // 5 "3-WAY"
-    };
-
-    if (lfeFormatId < 1 || lfeFormatId > 5)
-        return;
-
-    const auto& style = styles[lfeFormatId - 1];
-
-    for (int k = 1; k <= 4; ++k)
-    {
-        auto& indicator = band (k).indicator;
-        indicator.fillColour = style.inUse[k - 1] ? juce::Colours::green : juce::Colours::darkgrey;
-        indicator.repaint();
-    }
-
-    for (int k = 1; k <= 4; ++k)
-    {
-        auto bd = band (k);
-        const auto inUse = style.inUse[k - 1];
-
-        // The left meter stays live in every mode.
-        bd.rightMeter.setEnabled (inUse);
-        bd.fader.setEnabled (inUse);
-        bd.mute.setEnabled (inUse);
-        bd.fader.setColour (juce::Slider::trackColourId, k == 3 ? juce::Colours::black : juce::Colours::grey);
-    }
-
-    freq1Label.setEditable (style.freq1Editable, false, false);
-    freq2Label.setEditable (style.freq2Editable, false, false);
-    freq3Label.setEditable (false, false, false);
 }

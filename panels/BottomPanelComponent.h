@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "lookandfeel/LookAndFeel102.h"
+#include "lookandfeel/SquareLookAndFeel.h"
 #include "panels/CustomButton.h"
 
 #include <memory>
@@ -70,23 +72,14 @@ public:
                                     float rightPeak2, float leftPeak3, float rightPeak3, float leftPeak4,
                                     float rightPeak4);
 
-    // Shows which bands the chosen LFE FORMAT (combo id 1 to 5) uses and
-    // which crossover labels may be edited; any other id changes nothing.
-    void restyleForLfeFormat (int lfeFormatId);
-
-    // The peak a meter holds, kept beside the slider (a bar-style slider has
-    // no maximum value of its own) so that the meter look can mark it.
-    static constexpr const char* peakProperty = "peak";
-    static float getMeterPeak (const juce::Slider& meter);
-
     std::unique_ptr<CustomButton> outputIndicator1, outputIndicator2, outputIndicator3, outputIndicator4;
     juce::Slider rightMeter1, rightMeter2, rightMeter3, rightMeter4;
     juce::Slider leftMeter1, leftMeter2, leftMeter3, leftMeter4;
     juce::Slider levelFader1, levelFader2, levelFader3, levelFader4;
     std::unique_ptr<CustomButton> bandMute1, bandMute2, bandMute3, bandMute4;
     juce::Label freq1Label, freq2Label, freq3Label;
-    juce::LookAndFeel_V2 meterLook;
-    juce::LookAndFeel_V3 sliderLook;
+    LookAndFeel102 meterLook;
+    SquareLookAndFeel sliderLook;
 
     static int freq1, freq2, freq3;
     static float level1, level3, level5, level7;

@@ -45,12 +45,13 @@ juce::String describe (const DecodedMessage& m)
     return text;
 }
 
-juce::StringArray describeAll (const std::vector<DecodedMessage>& messages)
+// All messages, one line: "MT 2 1 | MT 2 0".
+juce::String describeAll (const std::vector<DecodedMessage>& messages)
 {
     juce::StringArray texts;
     for (const auto& m : messages)
         texts.add (describe (m));
-    return texts;
+    return texts.joinIntoString (" | ");
 }
 
 struct BandMute
@@ -83,8 +84,7 @@ TEST_F (OutputBandPanelWire, EachMuteClickSendsTheNewStateAndShowsIt)
         for (bool muted : {true, false})
         {
             button->triggerClick();
-            EXPECT_EQ (describeAll (sent()),
-                       juce::StringArray ("MT " + juce::String (m.band) + " " + juce::String ((int)muted)));
+            EXPECT_EQ (describeAll (sent()), "MT " + juce::String (m.band) + " " + juce::String ((int)muted));
             EXPECT_EQ (button->state, muted);
             EXPECT_EQ (button->fillColour, muted ? activeRed : juce::Colours::green);
             EXPECT_EQ ((panel.*m.get)(), muted);
@@ -103,8 +103,7 @@ TEST_F (OutputBandPanelWire, MuteSettersAlwaysSendChangedOrNot)
         for (bool muted : {false, true, true, false})
         {
             (panel.*m.set) (muted);
-            EXPECT_EQ (describeAll (sent()),
-                       juce::StringArray ("MT " + juce::String (m.band) + " " + juce::String ((int)muted)));
+            EXPECT_EQ (describeAll (sent()), "MT " + juce::String (m.band) + " " + juce::String ((int)muted));
             EXPECT_EQ (button->state, muted);
             EXPECT_EQ (button->fillColour, muted ? activeRed : juce::Colours::green);
             EXPECT_EQ ((panel.*m.get)(), muted);
@@ -116,20 +115,20 @@ TEST_F (OutputBandPanelWire, AClickAfterTheSetterTogglesFromTheRestoredState)
 {
     panel.setM2Mute (true);
     panel.bandMute2->triggerClick();
-    EXPECT_EQ (describeAll (sent()), juce::StringArray ("MT 2 1", "MT 2 0"));
+    EXPECT_EQ (describeAll (sent()), "MT 2 1 | MT 2 0");
     EXPECT_FALSE (panel.getM2Mute());
 }
 
 TEST_F (OutputBandPanelWire, ADisabledMuteIgnoresClicksButNotItsSetter)
 {
-    panel.restyleForLfeFormat (1); // MAIN: band 4 (like 1 and 3) not in use
+    panel.bandMute4->setEnabled (false); // as the system-settings panel leaves it: band 4 is never in use
 
     panel.bandMute4->triggerClick();
     EXPECT_TRUE (sent().empty());
     EXPECT_FALSE (panel.getM4Mute());
 
     panel.setM4Mute (true);
-    EXPECT_EQ (describeAll (sent()), juce::StringArray ("MT 4 1"));
+    EXPECT_EQ (describeAll (sent()), "MT 4 1");
     EXPECT_EQ (panel.bandMute4->fillColour, activeRed);
     EXPECT_TRUE (panel.getM4Mute());
 }
@@ -159,10 +158,7 @@ TEST_F (OutputBandPanelWire, LevelSettersSendOnlyWhenTheFaderMoved)
     for (const auto& step : steps)
     {
         (panel.*step.set) (step.in);
-        const auto texts = describeAll (sent());
-        EXPECT_EQ (texts,
-                   juce::String (step.expected).isEmpty() ? juce::StringArray() : juce::StringArray (step.expected))
-            << step.in;
+        EXPECT_EQ (describeAll (sent()), step.expected) << step.in;
     }
 
     EXPECT_EQ (panel.getSliderValueLevel1(), -3.0f);
@@ -183,7 +179,7 @@ TEST_F (OutputBandPanelWire, AFaderMoveSendsItsBandsLevel)
     for (auto [fader, expected] : faders)
     {
         fader->setValue (-10.0, juce::sendNotificationSync);
-        EXPECT_EQ (describeAll (device.drain()), juce::StringArray (expected));
+        EXPECT_EQ (describeAll (device.drain()), expected);
     }
 }
 
@@ -195,7 +191,6 @@ TEST_F (OutputBandPanelWire, CrossoverLabelsMetersAndFrequencySettersSendNothing
     panel.setFreq2 (2500);
     panel.setFreq3 (40);
     panel.setLeftVerticalSlierValue (-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16);
-    panel.restyleForLfeFormat (5);
 
     EXPECT_TRUE (sent().empty());
 }

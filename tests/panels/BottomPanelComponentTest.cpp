@@ -303,7 +303,7 @@ TEST_F (OutputBandPanel, FrequencySettersShowTheNumber)
     EXPECT_EQ (panel.freq3Label.getText(), "");
 }
 
-TEST_F (OutputBandPanel, MeterSetterFeedsEachMeterItsLevelAndPeak)
+TEST_F (OutputBandPanel, MeterSetterFeedsEachMeterItsLevel)
 {
     // Argument n (1-based) carries the level of meter n, argument 8 + n its peak.
     juce::Slider* meters[] = {&panel.leftMeter1, &panel.rightMeter1, &panel.leftMeter2, &panel.rightMeter2,
@@ -312,13 +312,10 @@ TEST_F (OutputBandPanel, MeterSetterFeedsEachMeterItsLevelAndPeak)
     panel.setLeftVerticalSlierValue (-1, -2, -3, -4, -5, -6, -7, -8, -11, -12, -13, -14, -15, -16, -17, -18);
 
     for (int n = 0; n < 8; ++n)
-    {
         EXPECT_EQ (meters[n]->getValue(), -1.0 - n) << n;
-        EXPECT_EQ (BottomPanelComponent::getMeterPeak (*meters[n]), -11.0f - (float)n) << n;
-    }
 }
 
-TEST_F (OutputBandPanel, MeterValuesOutsideTheScaleAreClampedAndNonNumbersIgnored)
+TEST_F (OutputBandPanel, MeterLevelsOutsideTheScaleAreClampedAndNonNumbersIgnored)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
     const auto inf = std::numeric_limits<float>::infinity();
@@ -326,75 +323,66 @@ TEST_F (OutputBandPanel, MeterValuesOutsideTheScaleAreClampedAndNonNumbersIgnore
     const struct
     {
         float level, peak;
-        double shownLevel;
-        float shownPeak;
+        double shown;
     } cases[] = {
-        {-10.0f, -4.0f, -10.0, -4.0f}, // a peak above the level is kept as given
-        {3.0f, 1.0f, 0.0, 0.0f},         {-75.0f, -90.0f, -60.0, -60.0f},
-        {-inf, inf, -60.0, 0.0f},        {nan, nan, -60.0, 0.0f}, // the previous values stay
-        {-30.0f, -45.0f, -30.0, -45.0f},
+        {-10.0f, -4.0f, -10.0},  {3.0f, 1.0f, 0.0}, {-75.0f, -90.0f, -60.0},
+        {-inf, inf, -60.0},      {nan, nan, -60.0}, // the previous value stays
+        {-30.0f, -45.0f, -30.0},
     };
 
     for (const auto& c : cases)
     {
         panel.setLeftVerticalSlierValue (c.level, 0, 0, 0, 0, 0, 0, 0, c.peak, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ (panel.leftMeter1.getValue(), c.shownLevel) << c.level;
-        EXPECT_EQ (BottomPanelComponent::getMeterPeak (panel.leftMeter1), c.shownPeak) << c.peak;
+        EXPECT_EQ (panel.leftMeter1.getValue(), c.shown) << c.level;
     }
 }
 
-TEST_F (OutputBandPanel, RestylesItsBandsForEachLfeFormat)
+TEST_F (OutputBandPanel, MetersShowTheirLevelUnderTheCoverAndMarkTheirPeak)
 {
-    const struct
+    // Levels: band 4 silent (all cover), band 1 half way, band 2 full scale;
+    // band 3's left meter at -10 with a louder peak at -40.
+    panel.setLeftVerticalSlierValue (-30, 0, -75, -60, -10, 0, 0, 3, -30, 0, -75, -60, -40, 0, 0, 3);
+    const auto image = render();
+    savePicture (image, "meters");
+
+    const juce::Colour red (200, 37, 6), orange (222, 106, 16), green (0, 136, 43);
+    const auto covered = [] (juce::Colour c) { return c.getBrightness() < 0.3f; };
+
+    // Meters are 203 high from y 49; the scale inside runs 201 pixels from y 50.
+    const auto at = [&] (int meterX, int yInScale) { return opaque (image.getPixelAt (meterX + 3, 50 + yInScale)); };
+
+    // band 1, left meter at -30: the upper half covered, the lower half lit
+    EXPECT_TRUE (covered (at (89, 5)));
+    EXPECT_TRUE (covered (at (89, 95)));
+    EXPECT_EQ (at (89, 110), green);
+    EXPECT_EQ (at (89, 195), green);
+
+    // band 2, both meters at -60: nothing covered
+    for (int meterX : {174, 183})
     {
-        int id;
-        bool inUse[4];
-        bool freq1Editable, freq2Editable;
-    } modes[] = {
-        {1, {false, true, false, false}, false, false}, // MAIN
-        {2, {true, true, false, false}, true, false},   // MAIN+1 SUB
-        {3, {true, true, false, false}, true, false},   // MAIN+2 SUB
-        {4, {false, true, true, false}, true, true},    // 2-WAY
-        {5, {true, true, true, false}, true, true},     // 3-WAY
-    };
+        EXPECT_EQ (at (meterX, 3), red) << meterX;
+        EXPECT_EQ (at (meterX, 40), orange) << meterX;
+        EXPECT_EQ (at (meterX, 150), green) << meterX;
+    }
 
-    CustomButton* indicators[] = {panel.outputIndicator1.get(), panel.outputIndicator2.get(),
-                                  panel.outputIndicator3.get(), panel.outputIndicator4.get()};
-    juce::Slider* rightMeters[] = {&panel.rightMeter1, &panel.rightMeter2, &panel.rightMeter3, &panel.rightMeter4};
-    juce::Slider* leftMeters[] = {&panel.leftMeter1, &panel.leftMeter2, &panel.leftMeter3, &panel.leftMeter4};
-    juce::Slider* faders[] = {&panel.levelFader1, &panel.levelFader2, &panel.levelFader3, &panel.levelFader4};
-    CustomButton* mutes[] = {panel.bandMute1.get(), panel.bandMute2.get(), panel.bandMute3.get(),
-                             panel.bandMute4.get()};
-    const juce::Colour tracks[] = {juce::Colours::grey, juce::Colours::grey, juce::Colours::black, juce::Colours::grey};
+    // band 4's right meter at +3 (shown as 0) and band 1's right meter at 0: all cover
+    for (int meterX : {14, 98})
+        for (int y : {3, 100, 195})
+            EXPECT_TRUE (covered (at (meterX, y))) << meterX << "," << y;
 
-    for (const auto& mode : modes)
-    {
-        panel.restyleForLfeFormat (mode.id);
-
-        for (int b = 0; b < 4; ++b)
+    // band 3's left meter: cover down to about 5/6 of the scale, and a lit
+    // mark in the cover a third of the way down, where a -40 level would end
+    EXPECT_TRUE (covered (at (259, 60)));
+    EXPECT_EQ (at (259, 190), green);
+    int markRows = 0;
+    for (int y = 0; y < 160; ++y)
+        if (! covered (at (259, y)))
         {
-            SCOPED_TRACE ("LFE FORMAT " + std::to_string (mode.id) + ", band " + std::to_string (b + 1));
-            EXPECT_EQ (indicators[b]->fillColour, mode.inUse[b] ? juce::Colours::green : juce::Colours::darkgrey);
-            EXPECT_EQ (rightMeters[b]->isEnabled(), mode.inUse[b]);
-            EXPECT_EQ (faders[b]->isEnabled(), mode.inUse[b]);
-            EXPECT_EQ (mutes[b]->isEnabled(), mode.inUse[b]);
-            EXPECT_TRUE (leftMeters[b]->isEnabled());
-            EXPECT_EQ (faders[b]->findColour (juce::Slider::trackColourId), tracks[b]);
+            ++markRows;
+            EXPECT_NEAR (y, 67, 2);
+            EXPECT_EQ (at (259, y), orange);
         }
-
-        EXPECT_EQ (panel.freq1Label.isEditableOnSingleClick(), mode.freq1Editable) << mode.id;
-        EXPECT_EQ (panel.freq2Label.isEditableOnSingleClick(), mode.freq2Editable) << mode.id;
-        EXPECT_FALSE (panel.freq3Label.isEditable()) << mode.id;
-    }
-
-    // An id without an item (the combo shows nothing) leaves the last style.
-    for (int id : {0, 6, -1})
-    {
-        panel.restyleForLfeFormat (id);
-        EXPECT_EQ (indicators[0]->fillColour, juce::Colours::green) << id;
-        EXPECT_TRUE (faders[2]->isEnabled()) << id;
-        EXPECT_TRUE (panel.freq2Label.isEditableOnSingleClick()) << id;
-    }
+    EXPECT_EQ (markRows, 2);
 }
 
 TEST_F (OutputBandPanel, PaintsTheFaceBordersPointersAndScale)
@@ -431,7 +419,11 @@ TEST_F (OutputBandPanel, PaintsTheFaceBordersPointersAndScale)
 
 TEST_F (OutputBandPanel, ShowsMutesAndIndicatorsInTheirColours)
 {
-    panel.restyleForLfeFormat (5);
+    // The 3-WAY style as the system-settings panel gives it: band 4 unused.
+    for (auto* indicator : {panel.outputIndicator1.get(), panel.outputIndicator2.get(), panel.outputIndicator3.get()})
+        indicator->fillColour = juce::Colours::green;
+    panel.outputIndicator4->fillColour = juce::Colours::darkgrey;
+    panel.bandMute4->setEnabled (false);
     panel.setM2Mute (true);
     panel.setM4Mute (true);
     const auto image = render();
