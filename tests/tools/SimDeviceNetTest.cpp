@@ -28,7 +28,7 @@ juce::String text (const DecodedMessage& m)
         else if (a.type == 's')
             parts.add ("s:" + a.s);
         else if (a.type == 'b')
-            parts.add ("b:" + juce::String::toHexString (a.b.getData(), (int) a.b.getSize(), 0));
+            parts.add ("b:" + juce::String::toHexString (a.b.getData(), (int)a.b.getSize(), 0));
     }
 
     return parts.joinIntoString (" ");
@@ -36,7 +36,7 @@ juce::String text (const DecodedMessage& m)
 
 juce::int32 wordAt (const juce::MemoryBlock& block, size_t offset)
 {
-    return (juce::int32) juce::ByteOrder::littleEndianInt (block.begin() + offset);
+    return (juce::int32)juce::ByteOrder::littleEndianInt (block.begin() + offset);
 }
 
 float floatAt (const juce::MemoryBlock& block, size_t offset)
@@ -63,9 +63,10 @@ protected:
     std::unique_ptr<SimDeviceProcess> startDevice (juce::StringArray arguments)
     {
         if (! arguments.contains ("--bind-address"))
-            arguments.addArray ({ "--bind-address", "127.0.0.1" });
+            arguments.addArray ({"--bind-address", "127.0.0.1"});
 
         auto device = std::make_unique<SimDeviceProcess> (SIMDEVICE_PATH, arguments);
+        device->printOnFailure = true;
         EXPECT_TRUE (device->isRunning());
         EXPECT_TRUE (device->waitForLine ("READY").has_value());
         return device;
@@ -78,18 +79,18 @@ protected:
         ASSERT_TRUE (sender.send (m));
     }
 
-    UdpListener app { 9002 };
+    UdpListener app{9002};
 };
 
 TEST_F (SimDeviceNetTest, AnswersTheHeartbeatUnlessSilent)
 {
     ASSERT_TRUE (app.isBound());
 
-    for (const auto silent : { false, true })
+    for (const auto silent : {false, true})
     {
         SCOPED_TRACE (silent ? "silent" : "answering");
-        auto device = startDevice (silent ? juce::StringArray { "--no-discovery", "--silent-heartbeat" }
-                                          : juce::StringArray { "--no-discovery" });
+        auto device = startDevice (silent ? juce::StringArray{"--no-discovery", "--silent-heartbeat"}
+                                          : juce::StringArray{"--no-discovery"});
 
         sendToDevice (command ('N', 'S'));
         EXPECT_EQ (device->waitForLine ("RECV"), juce::String ("RECV NS"));
@@ -120,7 +121,7 @@ TEST_F (SimDeviceNetTest, PrintsEveryReceivedMessageOnOneLine)
 
     juce::MemoryBlock payload;
 
-    for (const juce::uint32 w : { 170u, 3u, 1400u })
+    for (const juce::uint32 w : {170u, 3u, 1400u})
     {
         const auto le = juce::ByteOrder::swapIfBigEndian (w);
         payload.append (&le, 4);
@@ -143,17 +144,17 @@ TEST_F (SimDeviceNetTest, PrintsEveryReceivedMessageOnOneLine)
     otherAddress.addInt32 (1);
     otherAddress.addString ("x");
 
-    const std::vector<std::pair<juce::OSCMessage, juce::String>> cases {
-        { lv, "RECV LV i:7 f:-3.5" },
-        { un, "RECV UN s:Stage left" },
-        { command ('S', 'R'), "RECV SR" },
-        { block, "RECV BLOB 1024 170 3 1400 0" },
-        { mixed, "RECV DP i:2 f:1.25 b:5" },
-        { badLetter, "RECV OTHER /juce/rotaryknob ii" },
-        { otherAddress, "RECV OTHER /other is" },
+    const std::vector<std::pair<juce::OSCMessage, juce::String>> cases{
+        {lv, "RECV LV i:7 f:-3.5"},
+        {un, "RECV UN s:Stage left"},
+        {command ('S', 'R'), "RECV SR"},
+        {block, "RECV BLOB 1024 170 3 1400 0"},
+        {mixed, "RECV DP i:2 f:1.25 b:5"},
+        {badLetter, "RECV OTHER /juce/rotaryknob ii"},
+        {otherAddress, "RECV OTHER /other is"},
     };
 
-    auto device = startDevice ({ "--no-discovery" });
+    auto device = startDevice ({"--no-discovery"});
 
     for (const auto& [message, expected] : cases)
     {
@@ -168,17 +169,17 @@ TEST_F (SimDeviceNetTest, ScriptLinesSendTypedRepliesAndBlocksToTheReplyPort)
 {
     ASSERT_TRUE (app.isBound());
 
-    const std::vector<std::pair<juce::String, juce::String>> cases {
-        { "reply G,N f:-3.5 s:127.0.0.1", "GN f:-3.5 s:127.0.0.1" },
-        { "reply V,R s:\"1.0 beta 2\" i:-7", "VR s:1.0 beta 2 i:-7" },
-        { "reply 48 i:1", "48 i:1" },
-        { "reply O,K", "OK" },
-        { "block i:170 f:1.5 x:AABB z:2 r:3", "b:aa0000000000c03faabb0000000102" },
-        { "marker 187", "b:bb000000" },
-        { "header 3 1400", "b:aa0000000300000078050000" },
+    const std::vector<std::pair<juce::String, juce::String>> cases{
+        {"reply G,N f:-3.5 s:127.0.0.1", "GN f:-3.5 s:127.0.0.1"},
+        {"reply V,R s:\"1.0 beta 2\" i:-7", "VR s:1.0 beta 2 i:-7"},
+        {"reply 48 i:1", "48 i:1"},
+        {"reply O,K", "OK"},
+        {"block i:170 f:1.5 x:AABB z:2 r:3", "b:aa0000000000c03faabb0000000102"},
+        {"marker 187", "b:bb000000"},
+        {"header 3 1400", "b:aa0000000300000078050000"},
     };
 
-    auto device = startDevice ({ "--no-discovery" });
+    auto device = startDevice ({"--no-discovery"});
 
     for (const auto& [line, expected] : cases)
     {
@@ -203,7 +204,7 @@ TEST_F (SimDeviceNetTest, ScriptLinesSendTypedRepliesAndBlocksToTheReplyPort)
 
 TEST_F (SimDeviceNetTest, WaitLinesHoldTheScriptUntilTheCommandArrives)
 {
-    auto device = startDevice ({ "--no-discovery" });
+    auto device = startDevice ({"--no-discovery"});
 
     device->writeLine ("wait S,R 5000");
     device->writeLine ("reply V,R s:1.0");
@@ -226,7 +227,7 @@ TEST_F (SimDeviceNetTest, WaitLinesHoldTheScriptUntilTheCommandArrives)
 TEST_F (SimDeviceNetTest, SynthesisedResultIsFramedAsTheDeviceSendsIt)
 {
     ASSERT_TRUE (app.isBound());
-    auto device = startDevice ({ "--no-discovery" });
+    auto device = startDevice ({"--no-discovery"});
 
     device->writeLine ("result 3 synth");
     EXPECT_EQ (device->waitForLine ("DID"), juce::String ("DID result 3 synth"));
@@ -246,7 +247,7 @@ TEST_F (SimDeviceNetTest, SynthesisedResultIsFramedAsTheDeviceSendsIt)
             data.append (messages[i].args[0].b.getData(), messages[i].args[0].b.getSize());
     }
 
-    EXPECT_EQ (sizes, (std::vector<size_t> { 12, 1024, 1024, 1024, 1024, 1024, 480, 4 }));
+    EXPECT_EQ (sizes, (std::vector<size_t>{12, 1024, 1024, 1024, 1024, 1024, 480, 4}));
     const auto& header = messages[0].args[0].b;
     EXPECT_EQ (wordAt (header, 0), 170);
     EXPECT_EQ (wordAt (header, 4), 3);
@@ -274,6 +275,45 @@ TEST_F (SimDeviceNetTest, SynthesisedResultIsFramedAsTheDeviceSendsIt)
     EXPECT_EQ (device->terminate(), 0);
 }
 
+TEST_F (SimDeviceNetTest, ScriptFileSendsAResultFromACacheFileThenQuits)
+{
+    ASSERT_TRUE (app.isBound());
+
+    // A result file as the application caches it: trace number, count, data.
+    juce::TemporaryFile cache (".bin"), script (".txt");
+    juce::MemoryBlock file, data;
+
+    for (const auto w : {12, 1400})
+    {
+        const auto le = juce::ByteOrder::swapIfBigEndian ((juce::uint32)w);
+        file.append (&le, 4);
+    }
+
+    for (int i = 0; i < 5600; ++i)
+        data.append (juce::String::charToString ((juce::juce_wchar) ('a' + i % 26)).toRawUTF8(), 1);
+
+    file.append (data.getData(), data.getSize());
+    ASSERT_TRUE (cache.getFile().replaceWithData (file.getData(), file.getSize()));
+    ASSERT_TRUE (script.getFile().replaceWithText ("# a result, then the end\nresult 11 " +
+                                                   cache.getFile().getFullPathName() + "\nquit\n"));
+
+    SimDeviceProcess device (SIMDEVICE_PATH, {"--no-discovery", "--bind-address", "127.0.0.1", "--script",
+                                              script.getFile().getFullPathName()});
+    EXPECT_EQ (device.waitForExit (3000), 0);
+
+    const auto messages = app.drain (300);
+    ASSERT_EQ (messages.size(), 9u);
+    EXPECT_EQ (text (messages[0]), "b:aa0000000b00000078050000");
+    EXPECT_EQ (text (messages[8]), "MN i:11");
+
+    juce::MemoryBlock sent;
+
+    for (size_t i = 1; i < 7; ++i)
+        sent.append (messages[i].args[0].b.getData(), messages[i].args[0].b.getSize());
+
+    EXPECT_EQ (sent, data);
+}
+
 TEST_F (SimDeviceNetTest, AnswersDiscoveryWithTheAnnouncedAddress)
 {
     const auto padded = [] (const char* text)
@@ -290,11 +330,11 @@ TEST_F (SimDeviceNetTest, AnswersDiscoveryWithTheAnnouncedAddress)
         int count;
     };
 
-    const std::vector<Case> cases {
-        { { "--announce", "10.0.0.2" }, padded ("10.0.0.2"), 1 },
-        { {}, padded ("127.0.0.1"), 1 },
-        { { "--announce", "192.168.100.200xyz" }, padded ("192.168.100.200x"), 1 },
-        { { "--announce-hex", "3132", "--announce-count", "2" }, juce::MemoryBlock ("12", 2), 2 },
+    const std::vector<Case> cases{
+        {{"--announce", "10.0.0.2"}, padded ("10.0.0.2"), 1},
+        {{}, padded ("127.0.0.1"), 1},
+        {{"--announce", "192.168.100.200xyz"}, padded ("192.168.100.200x"), 1},
+        {{"--announce-hex", "3132", "--announce-count", "2"}, juce::MemoryBlock ("12", 2), 2},
     };
 
     for (const auto& c : cases)
@@ -313,7 +353,7 @@ TEST_F (SimDeviceNetTest, AnswersDiscoveryWithTheAnnouncedAddress)
             ASSERT_EQ (requester.waitUntilReady (true, 2000), 1);
             char buffer[64];
             const auto n = requester.read (buffer, sizeof (buffer), false);
-            EXPECT_EQ (juce::MemoryBlock (buffer, (size_t) juce::jmax (0, n)), c.answer);
+            EXPECT_EQ (juce::MemoryBlock (buffer, (size_t)juce::jmax (0, n)), c.answer);
         }
 
         // Anything but the request is shown and left unanswered.
@@ -335,18 +375,18 @@ TEST_F (SimDeviceNetTest, EndsOnQuitOnEndOfInputWhenAskedAndOnBindFailure)
         std::optional<int> exitsWith;
     };
 
-    const std::vector<Case> cases {
-        { "quit", {}, "quit", 0 },
-        { "end of input, asked", { "--exit-on-eof" }, nullptr, 0 },
-        { "end of input, default", {}, nullptr, std::nullopt },
-        { "bad option", { "--no-such-option" }, nullptr, 1 },
+    const std::vector<Case> cases{
+        {"quit", {}, "quit", 0},
+        {"end of input, asked", {"--exit-on-eof"}, nullptr, 0},
+        {"end of input, default", {}, nullptr, std::nullopt},
+        {"bad option", {"--no-such-option"}, nullptr, 1},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         auto arguments = c.arguments;
-        arguments.addArray ({ "--no-discovery", "--bind-address", "127.0.0.1" });
+        arguments.addArray ({"--no-discovery", "--bind-address", "127.0.0.1"});
         SimDeviceProcess device (SIMDEVICE_PATH, arguments);
 
         if (c.input != nullptr)
@@ -358,7 +398,7 @@ TEST_F (SimDeviceNetTest, EndsOnQuitOnEndOfInputWhenAskedAndOnBindFailure)
     }
 
     // An address that is not this host's cannot be bound; nothing is sent.
-    SimDeviceProcess unbindable (SIMDEVICE_PATH, { "--bind-address", "192.0.2.1" });
+    SimDeviceProcess unbindable (SIMDEVICE_PATH, {"--bind-address", "192.0.2.1"});
     EXPECT_EQ (unbindable.waitForLine ("BIND-FAILED"), juce::String ("BIND-FAILED 12811"));
     EXPECT_EQ (unbindable.waitForExit (3000), 2);
 }

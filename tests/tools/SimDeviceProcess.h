@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+
+#include <iostream>
 
 #include <cerrno>
 #include <csignal>
@@ -33,7 +36,7 @@ public:
         posix_spawn_file_actions_adddup2 (&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2 (&actions, out[1], STDOUT_FILENO);
 
-        std::vector<std::string> texts { program.toStdString() };
+        std::vector<std::string> texts{program.toStdString()};
 
         for (const auto& a : arguments)
             texts.push_back (a.toStdString());
@@ -58,6 +61,11 @@ public:
     ~SimDeviceProcess()
     {
         terminate();
+
+        // What the device saw and did explains most failures.
+        if (printOnFailure && ::testing::Test::HasFailure())
+            std::cerr << "simdevice printed:\n" << lines.joinIntoString ("\n") << "\n";
+
         closeInput();
 
         if (output >= 0)
@@ -71,7 +79,7 @@ public:
         const auto text = line.toStdString() + "\n";
 
         if (input >= 0)
-            (void) ! write (input, text.data(), text.size());
+            (void)! write (input, text.data(), text.size());
     }
 
     void closeInput()
@@ -86,7 +94,7 @@ public:
     // prefix; lines in between are passed over (all stay in `lines`).
     std::optional<juce::String> waitForLine (const juce::String& prefix, int timeoutMs = 3000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
 
         for (;;)
         {
@@ -96,7 +104,7 @@ public:
 
             const auto now = juce::Time::getMillisecondCounter();
 
-            if (now >= end || ! readSome ((int) (end - now)))
+            if (now >= end || ! readSome ((int)(end - now)))
                 return std::nullopt;
         }
     }
@@ -143,11 +151,12 @@ public:
     }
 
     juce::StringArray lines;
+    bool printOnFailure = false;
 
 private:
     bool readSome (int timeoutMs)
     {
-        pollfd fd { output, POLLIN, 0 };
+        pollfd fd{output, POLLIN, 0};
 
         if (output < 0 || poll (&fd, 1, timeoutMs) <= 0)
             return false;
@@ -158,11 +167,11 @@ private:
         if (n <= 0)
             return false;
 
-        pending.append (buffer, (size_t) n);
+        pending.append (buffer, (size_t)n);
 
         for (auto newline = pending.find ('\n'); newline != std::string::npos; newline = pending.find ('\n'))
         {
-            lines.add (juce::String::fromUTF8 (pending.data(), (int) newline));
+            lines.add (juce::String::fromUTF8 (pending.data(), (int)newline));
             pending.erase (0, newline + 1);
         }
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-std::atomic<bool> stopRequested { false };
+std::atomic<bool> stopRequested{false};
 
 extern "C" void onStopSignal (int)
 {
@@ -29,19 +29,18 @@ void installSignalHandlers()
     sigaction (SIGINT, &action, nullptr);
 }
 
-const char* const usage =
-    "usage: simdevice [options]\n"
-    "  --bind-address A     address of the ports 12811 and 9001 (default 0.0.0.0)\n"
-    "  --announce TEXT      discovery answer text (default: the bound address, else\n"
-    "                       the host's first non-loopback IPv4 address, else 127.0.0.1)\n"
-    "  --announce-hex HEX   exact discovery answer bytes, any length (overrides --announce)\n"
-    "  --announce-count N   send each discovery answer N times (default 1)\n"
-    "  --no-discovery       do not bind port 12811\n"
-    "  --silent-heartbeat   do not answer N,S with O,K\n"
-    "  --reply-host H       send replies and blocks to H:9002 (default: the host of the\n"
-    "                       last message or discovery request received, else 127.0.0.1)\n"
-    "  --script FILE        run the script lines of FILE, then read standard input\n"
-    "  --exit-on-eof        end at the end of standard input (default: run until killed)\n";
+const char* const usage = "usage: simdevice [options]\n"
+                          "  --bind-address A     address of the ports 12811 and 9001 (default 0.0.0.0)\n"
+                          "  --announce TEXT      discovery answer text (default: the bound address, else\n"
+                          "                       the host's first non-loopback IPv4 address, else 127.0.0.1)\n"
+                          "  --announce-hex HEX   exact discovery answer bytes, any length (overrides --announce)\n"
+                          "  --announce-count N   send each discovery answer N times (default 1)\n"
+                          "  --no-discovery       do not bind port 12811\n"
+                          "  --silent-heartbeat   do not answer N,S with O,K\n"
+                          "  --reply-host H       send replies and blocks to H:9002 (default: the host of the\n"
+                          "                       last message or discovery request received, else 127.0.0.1)\n"
+                          "  --script FILE        run the script lines of FILE, then read standard input\n"
+                          "  --exit-on-eof        end at the end of standard input (default: run until killed)\n";
 
 bool parseOptions (int argc, char** argv, SimDeviceOptions& options, juce::String& script, bool& exitOnEof)
 {
@@ -50,8 +49,8 @@ bool parseOptions (int argc, char** argv, SimDeviceOptions& options, juce::Strin
         const juce::String arg (argv[i]);
         const auto hasValue = i + 1 < argc;
         const auto value = hasValue ? juce::String (argv[i + 1]) : juce::String();
-        const auto takesValue = arg == "--bind-address" || arg == "--announce" || arg == "--announce-hex"
-                                || arg == "--announce-count" || arg == "--reply-host" || arg == "--script";
+        const auto takesValue = arg == "--bind-address" || arg == "--announce" || arg == "--announce-hex" ||
+                                arg == "--announce-count" || arg == "--reply-host" || arg == "--script";
 
         if (takesValue && ! hasValue)
             return false;
@@ -108,7 +107,7 @@ public:
 
             if (newline != std::string::npos)
             {
-                line = juce::String::fromUTF8 (pending.data(), (int) newline);
+                line = juce::String::fromUTF8 (pending.data(), (int)newline);
                 pending.erase (0, newline + 1);
                 return true;
             }
@@ -118,12 +117,12 @@ public:
                 if (pending.empty())
                     return false;
 
-                line = juce::String::fromUTF8 (pending.data(), (int) pending.size());
+                line = juce::String::fromUTF8 (pending.data(), (int)pending.size());
                 pending.clear();
                 return true;
             }
 
-            pollfd input { STDIN_FILENO, POLLIN, 0 };
+            pollfd input{STDIN_FILENO, POLLIN, 0};
 
             if (poll (&input, 1, 100) <= 0)
                 continue;
@@ -132,7 +131,7 @@ public:
             const auto n = read (STDIN_FILENO, buffer, sizeof (buffer));
 
             if (n > 0)
-                pending.append (buffer, (size_t) n);
+                pending.append (buffer, (size_t)n);
             else if (n == 0 || errno != EINTR)
                 ended = true;
         }

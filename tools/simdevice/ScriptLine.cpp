@@ -8,48 +8,48 @@ namespace ScriptLine
 {
 namespace
 {
-    // A whole token must be a number, so that a typo is reported, not sent.
-    bool parseInt (const juce::String& text, juce::int64& value)
-    {
-        const auto s = text.toStdString();
+// A whole token must be a number, so that a typo is reported, not sent.
+bool parseInt (const juce::String& text, juce::int64& value)
+{
+    const auto s = text.toStdString();
 
-        if (s.empty())
-            return false;
+    if (s.empty())
+        return false;
 
-        const auto hex = text.startsWithIgnoreCase ("0x") || text.startsWithIgnoreCase ("-0x");
-        char* end = nullptr;
-        errno = 0;
-        value = std::strtoll (s.c_str(), &end, hex ? 16 : 10);
-        return errno == 0 && end == s.c_str() + s.size();
-    }
+    const auto hex = text.startsWithIgnoreCase ("0x") || text.startsWithIgnoreCase ("-0x");
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll (s.c_str(), &end, hex ? 16 : 10);
+    return errno == 0 && end == s.c_str() + s.size();
+}
 
-    bool parseInt32 (const juce::String& text, juce::int32& value)
-    {
-        juce::int64 v = 0;
+bool parseInt32 (const juce::String& text, juce::int32& value)
+{
+    juce::int64 v = 0;
 
-        // Up to 0xFFFFFFFF, so that any bit pattern can be written.
-        if (! parseInt (text, v) || v < std::numeric_limits<juce::int32>::min()
-            || v > (juce::int64) std::numeric_limits<juce::uint32>::max())
-            return false;
+    // Up to 0xFFFFFFFF, so that any bit pattern can be written.
+    if (! parseInt (text, v) || v < std::numeric_limits<juce::int32>::min() ||
+        v > (juce::int64)std::numeric_limits<juce::uint32>::max())
+        return false;
 
-        value = (juce::int32) (juce::uint32) v;
-        return true;
-    }
+    value = (juce::int32) (juce::uint32)v;
+    return true;
+}
 
-    bool parseFloat (const juce::String& text, float& value)
-    {
-        const auto s = text.toStdString();
+bool parseFloat (const juce::String& text, float& value)
+{
+    const auto s = text.toStdString();
 
-        if (s.empty())
-            return false;
+    if (s.empty())
+        return false;
 
-        char* end = nullptr;
-        value = std::strtof (s.c_str(), &end);
-        return end == s.c_str() + s.size();
-    }
+    char* end = nullptr;
+    value = std::strtof (s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
 
-    // Bytes beyond one datagram's worth cannot be sent as one block anyway.
-    constexpr juce::int64 maxBlockBytes = 65000;
+// Bytes beyond one datagram's worth cannot be sent as one block anyway.
+constexpr juce::int64 maxBlockBytes = 65000;
 } // namespace
 
 juce::StringArray tokenise (const juce::String& line)
@@ -132,7 +132,7 @@ juce::Result addArgument (const juce::String& token, juce::OSCMessage& message)
 
 void appendInt32 (juce::MemoryBlock& block, juce::int32 value)
 {
-    const auto le = juce::ByteOrder::swapIfBigEndian ((juce::uint32) value);
+    const auto le = juce::ByteOrder::swapIfBigEndian ((juce::uint32)value);
     block.append (&le, sizeof (le));
 }
 
@@ -140,7 +140,7 @@ void appendFloat32 (juce::MemoryBlock& block, float value)
 {
     juce::uint32 bits = 0;
     std::memcpy (&bits, &value, sizeof (bits));
-    appendInt32 (block, (juce::int32) bits);
+    appendInt32 (block, (juce::int32)bits);
 }
 
 juce::Result appendBlockWord (const juce::String& token, juce::MemoryBlock& block)
@@ -173,7 +173,7 @@ juce::Result appendBlockWord (const juce::String& token, juce::MemoryBlock& bloc
 
         for (int i = 0; i < value.length(); i += 2)
         {
-            const auto byte = (juce::uint8) value.substring (i, i + 2).getHexValue32();
+            const auto byte = (juce::uint8)value.substring (i, i + 2).getHexValue32();
             block.append (&byte, 1);
         }
     }
@@ -185,11 +185,11 @@ juce::Result appendBlockWord (const juce::String& token, juce::MemoryBlock& bloc
             return bad;
 
         const auto start = block.getSize();
-        block.setSize (start + (size_t) n, true);
+        block.setSize (start + (size_t)n, true);
 
         if (token.startsWith ("r:"))
             for (juce::int64 i = 0; i < n; ++i)
-                block[start + (size_t) i] = (char) (juce::uint8) (i & 0xff);
+                block[start + (size_t)i] = (char)(juce::uint8) (i & 0xff);
     }
     else
     {
@@ -208,13 +208,14 @@ juce::MemoryBlock synthResultData()
     // around unity, so that traces look like a real measurement.
     for (int i = 0; i < count; ++i)
     {
-        const auto t = (double) i / (count - 1);
-        const auto magnitude = 1.0 + 0.4 * std::exp (-8.0 * t) + 0.15 * std::sin (t * 6.0 * juce::MathConstants<double>::pi);
-        appendFloat32 (data, (float) magnitude);
+        const auto t = (double)i / (count - 1);
+        const auto magnitude =
+            1.0 + 0.4 * std::exp (-8.0 * t) + 0.15 * std::sin (t * 6.0 * juce::MathConstants<double>::pi);
+        appendFloat32 (data, (float)magnitude);
     }
 
     for (int i = 0; i < count; ++i)
-        appendFloat32 (data, (float) (20.0 * std::pow (1000.0, (double) i / (count - 1))));
+        appendFloat32 (data, (float)(20.0 * std::pow (1000.0, (double)i / (count - 1))));
 
     return data;
 }
@@ -223,7 +224,7 @@ juce::String formatFloat (float value)
 {
     char text[32] = {};
     const auto result = std::to_chars (text, text + sizeof (text) - 1, value);
-    return juce::String (text, (size_t) (result.ptr - text));
+    return juce::String (text, (size_t)(result.ptr - text));
 }
 
 juce::String lettersOf (const juce::OSCMessage& message)
@@ -245,7 +246,7 @@ juce::String lettersOf (const juce::OSCMessage& message)
     if (! isLetter (c0) || ! isLetter (c1))
         return {};
 
-    return juce::String::charToString ((juce::juce_wchar) c0) + juce::String::charToString ((juce::juce_wchar) c1);
+    return juce::String::charToString ((juce::juce_wchar)c0) + juce::String::charToString ((juce::juce_wchar)c1);
 }
 
 juce::String describe (const juce::OSCMessage& message)
@@ -258,7 +259,8 @@ juce::String describe (const juce::OSCMessage& message)
         auto line = "RECV BLOB " + juce::String (blob.getSize());
 
         for (size_t offset = 0; offset + 4 <= blob.getSize() && offset < 16; offset += 4)
-            line << " " << (juce::int32) juce::ByteOrder::littleEndianInt (static_cast<const char*> (blob.getData()) + offset);
+            line << " "
+                 << (juce::int32)juce::ByteOrder::littleEndianInt (static_cast<const char*> (blob.getData()) + offset);
 
         return line;
     }
@@ -268,7 +270,7 @@ juce::String describe (const juce::OSCMessage& message)
         juce::String tags;
 
         for (const auto& arg : message)
-            tags += juce::String::charToString ((juce::juce_wchar) (juce::uint8) arg.getType());
+            tags += juce::String::charToString ((juce::juce_wchar) (juce::uint8)arg.getType());
 
         return ("RECV OTHER " + message.getAddressPattern().toString() + " " + tags).trimEnd();
     }
@@ -286,9 +288,9 @@ juce::String describe (const juce::OSCMessage& message)
         else if (arg.isString())
             line << " s:" << arg.getString().replace ("\n", "\\n");
         else if (arg.isBlob())
-            line << " b:" << (int) arg.getBlob().getSize();
+            line << " b:" << (int)arg.getBlob().getSize();
         else
-            line << " " << juce::String::charToString ((juce::juce_wchar) (juce::uint8) arg.getType()) << ":?";
+            line << " " << juce::String::charToString ((juce::juce_wchar) (juce::uint8)arg.getType()) << ":?";
     }
 
     return line;

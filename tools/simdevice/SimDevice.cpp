@@ -16,10 +16,7 @@ constexpr int maxDatagram = 65536;
 constexpr size_t blockSize = 1024;
 } // namespace
 
-SimDevice::SimDevice (const SimDeviceOptions& o, const std::atomic<bool>& stop)
-    : options (o), stopRequested (stop)
-{
-}
+SimDevice::SimDevice (const SimDeviceOptions& o, const std::atomic<bool>& stop) : options (o), stopRequested (stop) {}
 
 SimDevice::~SimDevice()
 {
@@ -51,11 +48,12 @@ int SimDevice::start()
     handOverPort = handOverIn.getBoundPort();
 
     receiver.addListener (this);
-    receiver.registerFormatErrorHandler ([this] (const char*, int size)
-                                         {
-                                             printLine ("RECV MALFORMED " + juce::String (size) + " bytes");
-                                             handedOver.signal();
-                                         });
+    receiver.registerFormatErrorHandler (
+        [this] (const char*, int size)
+        {
+            printLine ("RECV MALFORMED " + juce::String (size) + " bytes");
+            handedOver.signal();
+        });
     receiver.connectToSocket (handOverIn);
 
     running = true;
@@ -104,7 +102,7 @@ void SimDevice::discoveryLoop()
         // The address text, NUL-padded to the 16 bytes the application reads.
         answer.setSize (16, true);
         const auto text = announcedText().toStdString();
-        answer.copyFrom (text.data(), 0, juce::jmin (text.size(), (size_t) 16));
+        answer.copyFrom (text.data(), 0, juce::jmin (text.size(), (size_t)16));
     }
 
     juce::HeapBlock<char> buffer (maxDatagram);
@@ -134,7 +132,7 @@ void SimDevice::discoveryLoop()
 
         // The device answers to the application's discovery port 9001.
         for (int i = 0; i < options.announceCount; ++i)
-            discoverySocket.write (host, commandPort, answer.getData(), (int) answer.getSize());
+            discoverySocket.write (host, commandPort, answer.getData(), (int)answer.getSize());
     }
 }
 
@@ -271,8 +269,8 @@ juce::Result SimDevice::sendReply (const juce::StringArray& tokens)
         return juce::Result::fail ("reply needs two letters, e.g. reply V,R s:1.0");
 
     juce::OSCMessage message (ScriptLine::devicePattern);
-    message.addInt32 ((juce::int32) letters[0]);
-    message.addInt32 ((juce::int32) letters[1]);
+    message.addInt32 ((juce::int32)letters[0]);
+    message.addInt32 ((juce::int32)letters[1]);
 
     for (int i = 2; i < tokens.size(); ++i)
     {
@@ -297,7 +295,7 @@ juce::Result SimDevice::sendResult (const juce::StringArray& tokens)
     if (tokens.size() != 3 || ScriptLine::appendBlockWord ("i:" + tokens[1], number).failed())
         return juce::Result::fail ("usage: result N FILE|synth");
 
-    const auto n = (juce::int32) juce::ByteOrder::littleEndianInt (number.getData());
+    const auto n = (juce::int32)juce::ByteOrder::littleEndianInt (number.getData());
     juce::MemoryBlock data;
 
     if (tokens[2] == "synth")
@@ -337,7 +335,7 @@ juce::Result SimDevice::sendResult (const juce::StringArray& tokens)
     }
 
     if (result.wasOk())
-        result = sendReply ({ "reply", "M,N", "i:" + juce::String (n) });
+        result = sendReply ({"reply", "M,N", "i:" + juce::String (n)});
 
     return result;
 }
@@ -363,10 +361,10 @@ bool SimDevice::waitFor (const juce::String& letters, int timeoutMs)
 
 void SimDevice::pause (int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)juce::jmax (0, milliseconds);
 
     while (! stopRequested && juce::Time::getMillisecondCounter() < end)
-        juce::Thread::sleep (juce::jmin (20, (int) (end - juce::Time::getMillisecondCounter())));
+        juce::Thread::sleep (juce::jmin (20, (int)(end - juce::Time::getMillisecondCounter())));
 }
 
 bool SimDevice::runLine (const juce::String& line)

@@ -10,14 +10,14 @@
 
 struct SimDeviceOptions
 {
-    juce::String bindAddress { "0.0.0.0" };
-    juce::String announce;            // empty: see SimDevice::announcedText
-    juce::MemoryBlock announceBytes;  // exact discovery answer, when set
+    juce::String bindAddress{"0.0.0.0"};
+    juce::String announce;           // empty: see SimDevice::announcedText
+    juce::MemoryBlock announceBytes; // exact discovery answer, when set
     bool hasAnnounceBytes = false;
     int announceCount = 1;
     bool discovery = true;
     bool silentHeartbeat = false;
-    juce::String replyHost;           // empty: the last requester, else 127.0.0.1
+    juce::String replyHost; // empty: the last requester, else 127.0.0.1
 };
 
 // Plays the loudspeaker controller on the network: answers discovery on
@@ -65,15 +65,15 @@ private:
     const SimDeviceOptions options;
     const std::atomic<bool>& stopRequested;
 
-    juce::DatagramSocket discoverySocket { false };
-    juce::DatagramSocket commandSocket { false };
-    juce::DatagramSocket handOverIn { false }, handOverOut { false };
+    juce::DatagramSocket discoverySocket{false};
+    juce::DatagramSocket commandSocket{false};
+    juce::DatagramSocket handOverIn{false}, handOverOut{false};
     int handOverPort = 0;
-    juce::OSCReceiver receiver { "simdevice osc" };
+    juce::OSCReceiver receiver{"simdevice osc"};
     juce::WaitableEvent handedOver;
 
     std::thread discoveryThread, commandThread;
-    std::atomic<bool> running { false };
+    std::atomic<bool> running{false};
 
     std::mutex senderLock;
     juce::OSCSender sender;
