@@ -298,6 +298,28 @@ TEST_F (Editor, SendsGoInAscendingXAndEqualXInListOrder)
     EXPECT_EQ (b.block, editor.payload);
 }
 
+TEST_F (Editor, ManyPointsOnFewXKeepTheirListOrder)
+{
+    {
+        const juce::ScopedLock lock (editor.points.getLock());
+        editor.points.clear (true);
+    }
+
+    // Enough points that an unstable sort would show.
+    for (int i = 0; i < 60; ++i)
+        addHandle (400 - 100 * (i % 4), 10 + i);
+
+    const auto b = editor.makeDestPoint1 (1);
+    ASSERT_EQ (b.n, 62);
+
+    for (int i = 1; i < 60; ++i)
+    {
+        const auto x = b.block[(size_t)(1 + i)], previousX = b.block[(size_t)i];
+        const auto y = b.block[(size_t)(63 + i)], previousY = b.block[(size_t)(62 + i)];
+        EXPECT_TRUE (x > previousX || (x == previousX && y > previousY)) << "entry " << i;
+    }
+}
+
 TEST_F (Editor, SendsCountTheirPoints)
 {
     for (int i = 0; i < 62; ++i)
