@@ -1,8 +1,10 @@
 #include "tools/simdevice/ScriptLine.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace ScriptLine
 {
