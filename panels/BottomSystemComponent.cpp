@@ -55,6 +55,7 @@ BottomSystemComponent::BottomSystemComponent()
 
         s.combo.setSelectedId (s.startId, juce::sendNotificationAsync);
         s.combo.addListener (this);
+        s.combo.setLookAndFeel (&comboLook);
     }
 
     addAndMakeVisible (sampleClockLabel);
@@ -62,7 +63,11 @@ BottomSystemComponent::BottomSystemComponent()
     sampleClockLabel.setEditable (false, false, false);
 }
 
-BottomSystemComponent::~BottomSystemComponent() = default;
+BottomSystemComponent::~BottomSystemComponent()
+{
+    for (auto* c : { &clockSourceCombo, &stereoFormatCombo, &lfeFormatCombo, &filterTapCombo })
+        c->setLookAndFeel (nullptr);
+}
 
 void BottomSystemComponent::paint (juce::Graphics& g)
 {

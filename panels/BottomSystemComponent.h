@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "lookandfeel/CustomizeLookAndFeel.h"
+
 // What one LFE FORMAT choice means: the system mode, the output
 // configuration sent as F,O, which output bands are in use (bands 1 to 4)
 // and which crossover labels the user may edit.
@@ -54,6 +56,7 @@ private:
     void lfeFormatChanged();
     void restyleOutputBands (const LfeFormat& format);
 
+    CustomizeLookAndFeel comboLook;
     juce::Label sampleClockLabel;
     juce::ComboBox clockSourceCombo;
     juce::ComboBox stereoFormatCombo;

@@ -40,11 +40,13 @@ LeftComponent::LeftComponent()
         b->setColour (juce::TextButton::buttonColourId, juce::Colours::black);
         setTextColour (*b, juce::Colours::white);
         b->addListener (this);
+        b->setLookAndFeel (&buttonLook);
     }
 
     addAndMakeVisible (micGainSlider);
     setupFader (micGainSlider, 80.0, 208.0);
     micGainSlider.setValue (190.0, juce::sendNotificationAsync);
+    micGainSlider.setLookAndFeel (&micGainLook);
     micGainSlider.addListener (this);
 
     addAndMakeVisible (topLabel);
@@ -59,10 +61,12 @@ LeftComponent::LeftComponent()
     inputLevelSlider.setInterceptsMouseClicks (false, false);
     inputLevelSlider.setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
     inputLevelSlider.setColour (juce::Slider::textBoxOutlineColourId, PanelFace::faceColour);
+    inputLevelSlider.setLookAndFeel (&meterLook);
 
     addAndMakeVisible (signalSlider);
     setupFader (signalSlider, -80.0, 0.0);
     signalSlider.setValue (-80.0, juce::sendNotificationAsync);
+    signalSlider.setLookAndFeel (&sliderLook);
     signalSlider.addListener (this);
 
     measureButton = std::make_unique<juce::TextButton> ("Measure OFF");
@@ -70,6 +74,7 @@ LeftComponent::LeftComponent()
     measureButton->setColour (juce::TextButton::buttonColourId, juce::Colours::darkgreen);
     setTextColour (*measureButton, juce::Colours::white);
     measureButton->addListener (this);
+    measureButton->setLookAndFeel (&buttonLook);
 
     ml = (float) micGainSlider.getValue();
     nl = (float) signalSlider.getValue();
@@ -81,7 +86,16 @@ LeftComponent::LeftComponent()
     updateMouseInput();
 }
 
-LeftComponent::~LeftComponent() = default;
+LeftComponent::~LeftComponent()
+{
+    // The looks are members declared after the buttons, so they go first.
+    for (auto* b : { measureButton.get(), checkButton.get(), lButton.get(), rButton.get(), stereoButton.get() })
+        b->setLookAndFeel (nullptr);
+
+    micGainSlider.setLookAndFeel (nullptr);
+    signalSlider.setLookAndFeel (nullptr);
+    inputLevelSlider.setLookAndFeel (nullptr);
+}
 
 void LeftComponent::paint (juce::Graphics& g)
 {

@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "lookandfeel/CustomLF_V1.h"
+#include "lookandfeel/LookAndFeel101.h"
+#include "lookandfeel/SquareLookAndFeel.h"
+#include "lookandfeel/SquareLookAndFeelEx.h"
+
 #include <memory>
 
 // The input panel: measure mode, MIC GAIN and SIGNAL faders, the input level
@@ -54,9 +59,13 @@ private:
     std::unique_ptr<juce::TextButton> lButton;
     std::unique_ptr<juce::TextButton> rButton;
     std::unique_ptr<juce::TextButton> stereoButton;
+    CustomLF_V1 buttonLook;
     juce::Slider micGainSlider;
     juce::Slider signalSlider;
+    LookAndFeel101 meterLook;
     juce::Slider inputLevelSlider;
+    SquareLookAndFeelEx micGainLook;
+    SquareLookAndFeel sliderLook;
     juce::Label topLabel;
     int checkState = 0;
 

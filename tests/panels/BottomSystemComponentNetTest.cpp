@@ -28,7 +28,8 @@ protected:
         device.drain (20);
     }
 
-    juce::StringArray sent() { return sentCommands (device); }
+    // Everything this panel sends, the measurement reset's P,N included.
+    juce::StringArray sent() { return sentCommands (device, "FO AP CS SC PN"); }
 
     // The output-band panel as the LFE FORMAT leaves it: for each band 1..4,
     // "in use" (green indicator, right meter, fader and mute enabled) or not,
@@ -109,7 +110,7 @@ TEST_F (SystemPanelWire, LfeFormatChoicesSendFOAndRestyleTheBands)
     {
         SCOPED_TRACE ("id " + std::to_string (s.id));
         panel.setComboSubValue (s.id);
-        EXPECT_EQ (sent().joinIntoString (", "), s.commands);
+        EXPECT_EQ (sent().joinIntoString (", ").toStdString(), std::string (s.commands));
         EXPECT_EQ (BottomSystemComponent::getMyMode(), s.mode);
         expectBands (s.inUse, s.editable);
     }

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (device.isBound());
+        view.setVisible (true); // hit-testing only finds visible components
         pumpMessages (50);
     }
 
@@ -28,7 +29,8 @@ protected:
         device.drain (20);
     }
 
-    juce::StringArray sent() { return sentCommands (device); }
+    // Everything this panel sends.
+    juce::StringArray sent() { return sentCommands (device, "ML NL LV CM MT CR MD"); }
 
     bool lands (juce::Component& c) { return clickLandsIn (view, c); }
 

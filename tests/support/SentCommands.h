@@ -31,14 +31,16 @@ inline juce::String describeCommand (const DecodedMessage& m)
 }
 
 // Runs the message loop so posted notifications send, then collects what
-// reached the listener, leaving out the link watchdog's heartbeats.
-inline juce::StringArray sentCommands (UdpListener& device, int pumpMs = 50)
+// reached the listener. Only the letters asked for are kept (e.g. "FO AP"),
+// so traffic of other panels and the watchdog's heartbeats stay out.
+inline juce::StringArray sentCommands (UdpListener& device, const juce::String& lettersOfInterest, int pumpMs = 50)
 {
     pumpMessages (pumpMs);
+    const auto wanted = juce::StringArray::fromTokens (lettersOfInterest, false);
     juce::StringArray lines;
 
     for (const auto& m : device.drain())
-        if (m.letters() != "NS")
+        if (wanted.contains (m.letters()))
             lines.add (describeCommand (m));
 
     return lines;
