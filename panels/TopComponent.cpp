@@ -190,14 +190,8 @@ void TopComponent::buttonClicked (juce::Button* button)
 
     if (button == menuButton.get())
     {
-        juce::PopupMenu menu;
-        menu.addItem (1, "Save Target Curve File", true, menuTick == 0);
-        menu.addItem (2, "Load Target Curve File", true, menuTick == 1);
-        menu.addItem (3, "Save Parameter File", true, menuTick == 2);
-        menu.addItem (4, "Load Parameter File", true, menuTick == 3);
-        menu.addItem (5, "update File", true, menuTick == 4);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuButton.get()),
-                            juce::ModalCallbackFunction::forComponent (menuStaticCallback, this));
+        makeFileMenu (menuTick).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuButton.get()),
+                                               juce::ModalCallbackFunction::forComponent (menuStaticCallback, this));
         return;
     }
 
@@ -210,7 +204,7 @@ void TopComponent::buttonClicked (juce::Button* button)
     // A new choice shows no trace until results of this unit are read.
     if (auto* main = MainContentComponent::of (this))
     {
-        // TODO: main->centerComponent.responsePage.setIsPrepared (false);
+        main->centerComponent.responsePage.setIsPrepared (false);
         main->centerComponent.responsePage.repaint();
     }
 
@@ -229,6 +223,17 @@ void TopComponent::buttonClicked (juce::Button* button)
 
     repaint();
     sendCommand.sendSRCommand();
+}
+
+juce::PopupMenu TopComponent::makeFileMenu (int tick)
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, "Save Target Curve File", true, tick == 0);
+    menu.addItem (2, "Load Target Curve File", true, tick == 1);
+    menu.addItem (3, "Save Parameter File", true, tick == 2);
+    menu.addItem (4, "Load Parameter File", true, tick == 3);
+    menu.addItem (5, "update File", true, tick == 4);
+    return menu;
 }
 
 void TopComponent::menuStaticCallback (int result, TopComponent* bar)

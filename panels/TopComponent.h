@@ -24,6 +24,8 @@ public:
     void run() override;
     void labelTextChanged (juce::Label* label) override;
 
+    // The file menu with item (tick + 1) ticked; none while tick is -1.
+    static juce::PopupMenu makeFileMenu (int tick);
     void menuCallback (int result);
     static void menuStaticCallback (int result, TopComponent* bar);
 
@@ -57,7 +59,7 @@ public:
     juce::Label unitName1, unitName2, unitName3, unitName4;
     std::atomic<int> missedBeats{0};
     std::atomic<int> selectedUnit{0};
-    int menuTick = -1;
+    int menuTick = -1; // nothing ticked before the first choice
     juce::ChildProcess updater;
 
 private:

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "tests/panels/TopComponentTestHelpers.h"
+#include "tests/support/AlertWindows.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/UdpListener.h"
+
+// The "network status" thread against a unit on loopback. The test plays
+// the reply dispatch: it signals waitAbleEvent when the unit would answer
+// O,K. The bar sits on the desktop, so its repaints paint and may raise the
+// alert as in the window (needs a display: the suite runs under Xvfb).
+namespace
+{
+class WatchdogThread : public ::testing::Test
+{
+protected:
+    WatchdogThread()
+    {
+        EXPECT_TRUE (device.isBound());
+        waitAbleEvent.reset();
+        bar = std::make_unique<TopComponent>();
+        bar->setBounds (1, 1, 1022, 58);
+        bar->setVisible (true);
+        bar->addToDesktop (0);
+    }
+
+    ~WatchdogThread() override
+    {
+        bar.reset();
+        closeAllAlerts();
+        pumpMessages (50);
+        TopComponent::again = 0;
+        TopComponent::timepasted = 15;
+        waitAbleEvent.reset();
+        sendCommand.setCurrentIpAddr ({});
+    }
+
+    void choose (int k)
+    {
+        auto* button = unitButtonsOf (*bar)[(size_t)k - 1];
+        button->setButtonText ("127.0.0.1");
+        bar->buttonClicked (button);
+    }
+
+    // Runs the message loop until a datagram with these letters arrives;
+    // false if none came in time.
+    bool awaitLetters (const juce::String& letters, int timeoutMs = 2500)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            while (auto datagram = device.receive (0))
+                if (auto m = decodeOsc (datagram->getData(), datagram->getSize()); m && m->letters() == letters)
+                    return true;
+
+            pumpMessages (5);
+        }
+
+        return false;
+    }
+
+    // The beat's outcome is shown once the thread has had the lock: at
+    // once for an answer, after its 1000 ms wait otherwise.
+    void letTheBeatShow (bool answered) { pumpMessages (answered ? 300 : 1300); }
+
+    UdpListener device;
+    std::unique_ptr<TopComponent> bar;
+};
+} // namespace
+
+TEST_F (WatchdogThread, WithNoUnitChosenNothingIsSentAndNothingChanges)
+{
+    sendCommand.setCurrentIpAddr ("127.0.0.1"); // even with somewhere to send to
+    EXPECT_FALSE (awaitLetters ("NS", 2500));
+
+    for (auto* light : lightsOf (*bar))
+        EXPECT_EQ (shownColours (*light), builtColours);
+    EXPECT_EQ (bar->missedBeats, 0);
+    EXPECT_TRUE (shownAlertTitles().isEmpty());
+}
+
+TEST_F (WatchdogThread, TheLightsFollowEachBeatAndALateAnswerCountsForTheNext)
+{
+    choose (2);
+    ASSERT_TRUE (awaitLetters ("SR", 500));
+
+    ASSERT_TRUE (awaitLetters ("NS"));
+    waitAbleEvent.signal();
+    letTheBeatShow (true);
+    EXPECT_EQ (shownColours (*bar->unitLight2), answeredColours);
+    EXPECT_EQ (shownColours (*bar->unitLight1), otherColours);
+    EXPECT_EQ (bar->missedBeats, 0);
+
+    ASSERT_TRUE (awaitLetters ("NS"));
+    letTheBeatShow (false);
+    for (auto* light : lightsOf (*bar))
+        EXPECT_EQ (shownColours (*light), missedColours);
+    EXPECT_EQ (bar->missedBeats, 1);
+
+    // The O,K arrives after the wait has ended: it stays pending and the
+    // next beat counts as answered at once.
+    waitAbleEvent.signal();
+    ASSERT_TRUE (awaitLetters ("NS"));
+    letTheBeatShow (true);
+    EXPECT_EQ (shownColours (*bar->unitLight2), answeredColours);
+    EXPECT_EQ (shownColours (*bar->unitLight3), missedColours);
+    EXPECT_EQ (bar->missedBeats, 0);
+}
+
+TEST_F (WatchdogThread, UnansweredBeatsInARowRaiseTheAlertAtTheLimitOnly)
+{
+    bar->missedBeats = 13;
+    choose (1);
+
+    ASSERT_TRUE (awaitLetters ("NS"));
+    letTheBeatShow (false);
+    EXPECT_EQ (bar->missedBeats, 14);
+    EXPECT_TRUE (shownAlertTitles().isEmpty());
+
+    ASSERT_TRUE (awaitLetters ("NS"));
+    letTheBeatShow (false);
+    EXPECT_EQ (shownAlertTitles(), juce::StringArray ("the network down"));
+    EXPECT_EQ (TopComponent::again, 1);
+    EXPECT_EQ (bar->missedBeats, 0);
+
+    // The heartbeats go on at the same pace while the alert shows.
+    EXPECT_TRUE (awaitLetters ("NS"));
+}
+
+TEST_F (WatchdogThread, ClosingEndsTheThreadPromptlyWhereverItWaits)
+{
+    struct Moment
+    {
+        const char* name;
+        bool answer;  // the test answers the beat
+        int settleMs; // time after the beat before closing, message thread held
+    };
+
+    const std::vector<Moment> moments = {
+        {"waiting for the answer", false, 0},
+        {"waiting for the message thread", false, 1200},
+        {"in the pause", true, 300},
+    };
+
+    for (const auto& m : moments)
+    {
+        SCOPED_TRACE (m.name);
+
+        if (bar == nullptr)
+        {
+            bar = std::make_unique<TopComponent>();
+            bar->setBounds (1, 1, 1022, 58);
+        }
+
+        choose (1);
+        ASSERT_TRUE (awaitLetters ("NS"));
+
+        if (m.answer)
+        {
+            waitAbleEvent.signal();
+            pumpMessages (m.settleMs);
+        }
+        else
+        {
+            juce::Thread::sleep (m.settleMs);
+        }
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        bar.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 100.0);
+
+        waitAbleEvent.reset();
+        device.drain (10);
+    }
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs the discovery tests in network namespaces of their own: the
+# application side (discovery_netns) in one, five simulated units in five
+# more, all joined by a bridge in a hub namespace. Nothing leaves them; they
+# are deleted at the end, also on failure.
+# Usage: discovery-netns.sh <discovery_netns> <simdevice> [gtest options]
+set -u
+program=$1
+simdevice=$2
+shift 2
+
+cannot () {
+    if [ -n "${CI:-}" ]; then echo "FAIL: $1"; exit 1; fi
+    echo "SKIP: $1"; exit 77
+}
+
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (run under xvfb-run)"; exit 1; }
+[ -x "$program" ] && [ -x "$simdevice" ] || { echo "FAIL: missing $program or $simdevice"; exit 1; }
+
+tag=hsdisc$$
+app=$tag-app
+hub=$tag-hub
+devices=()
+for k in 1 2 3 4 5; do devices+=("$tag-d$k"); done
+
+cleanup () {
+    for ns in "$app" "$hub" "${devices[@]}"; do
+        ip netns delete "$ns" 2>/dev/null
+    done
+}
+trap cleanup EXIT
+
+ip netns add "$app" 2>/dev/null || cannot "cannot create a network namespace (needs root)"
+
+setup () {
+    set -e
+    ip netns add "$hub"
+    ip -n "$hub" link add br0 type bridge
+    ip -n "$hub" link set br0 up
+    ip -n "$hub" link set lo up
+
+    # The application: lo and its veth, with the default route through it,
+    # so the broadcast to 255.255.255.255 goes onto the bridge.
+    ip link add eth0 netns "$app" type veth peer name papp netns "$hub"
+    ip -n "$hub" link set papp master br0 up
+    ip -n "$app" link set lo up
+    ip -n "$app" addr add 10.213.0.1/24 dev eth0
+    ip -n "$app" link set eth0 up
+    ip -n "$app" route add default dev eth0
+    local appmac
+    appmac=$(ip netns exec "$app" cat /sys/class/net/eth0/address)
+
+    addresses=()
+    local k=1
+    for ns in "${devices[@]}"; do
+        local address=10.213.0.$((10 + k))
+        ip netns add "$ns"
+        ip link add eth0 netns "$ns" type veth peer name pd$k netns "$hub"
+        ip -n "$hub" link set pd$k master br0 up
+        ip -n "$ns" link set lo up
+        ip -n "$ns" addr add $address/24 dev eth0
+        ip -n "$ns" link set eth0 up
+        # Known at once, so an answer never waits for address resolution.
+        ip -n "$ns" neigh replace 10.213.0.1 lladdr "$appmac" dev eth0 nud permanent
+        addresses+=("$address")
+        k=$((k + 1))
+    done
+    set +e
+}
+
+( setup ) || cannot "cannot build the namespaces and links"
+addresses="10.213.0.11 10.213.0.12 10.213.0.13 10.213.0.14 10.213.0.15"
+
+ip netns exec "$app" env \
+    HARMOSET_DISCOVERY_NETNS="$app" \
+    HARMOSET_DISCOVERY_IF=eth0 \
+    HARMOSET_APP_ADDRESS=10.213.0.1 \
+    HARMOSET_DEVICE_NETNS="${devices[*]}" \
+    HARMOSET_DEVICE_ADDRESSES="$addresses" \
+    SIMDEVICE="$simdevice" \
+    "$program" "$@"

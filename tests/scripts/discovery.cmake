@@ -1,0 +1,19 @@
+# Discovery against simulated units in network namespaces. The application
+# side is a test program of its own, outside the globbed test folders, so
+# that it never runs anywhere but inside the namespaces the script makes.
+file (GLOB discovery_netns_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/../netns/*.cpp)
+add_executable (discovery_netns ${discovery_netns_sources})
+target_link_libraries (discovery_netns PRIVATE HarmosetTestSupport)
+target_compile_options (discovery_netns PRIVATE -Wall -Wextra)
+
+if (TARGET simdevice)
+    add_test (NAME scripts.discovery_netns
+              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/discovery-netns.sh
+                      $<TARGET_FILE:discovery_netns> $<TARGET_FILE:simdevice>)
+    set_tests_properties (scripts.discovery_netns PROPERTIES
+        RESOURCE_LOCK fixed_ports
+        SKIP_RETURN_CODE 77
+        TIMEOUT 300)
+else()
+    message (STATUS "discovery_netns: no simdevice target, the namespace test is not added")
+endif()
