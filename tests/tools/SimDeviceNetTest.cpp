@@ -72,10 +72,10 @@ protected:
         return device;
     }
 
-    void sendToDevice (const juce::OSCMessage& m)
+    void sendToDevice (const juce::OSCMessage& m, const juce::String& host = "127.0.0.1")
     {
         juce::OSCSender sender;
-        ASSERT_TRUE (sender.connect ("127.0.0.1", 9001));
+        ASSERT_TRUE (sender.connect (host, 9001));
         ASSERT_TRUE (sender.send (m));
     }
 
@@ -204,17 +204,21 @@ TEST_F (SimDeviceNetTest, ScriptLinesSendTypedRepliesAndBlocksToTheReplyPort)
 
 TEST_F (SimDeviceNetTest, WaitLinesHoldTheScriptUntilTheCommandArrives)
 {
-    auto device = startDevice ({"--no-discovery"});
+    // This test leaves the port idle longest, so it keeps to a loopback
+    // address of its own, away from anything else bound to 127.0.0.1:9001.
+    const juce::String loopback ("127.0.0.2");
+    UdpListener replies (9002, loopback);
+    auto device = startDevice ({"--no-discovery", "--bind-address", loopback, "--reply-host", loopback});
 
     device->writeLine ("wait S,R 5000");
     device->writeLine ("reply V,R s:1.0");
     EXPECT_FALSE (device->waitForLine ("DID", 300).has_value());
-    EXPECT_FALSE (app.receive (10).has_value());
+    EXPECT_FALSE (replies.receive (10).has_value());
 
-    sendToDevice (command ('S', 'R'));
+    sendToDevice (command ('S', 'R'), loopback);
     EXPECT_EQ (device->waitForLine ("DID"), juce::String ("DID wait S,R 5000"));
     EXPECT_EQ (device->waitForLine ("DID"), juce::String ("DID reply V,R s:1.0"));
-    EXPECT_TRUE (app.receive (2000).has_value());
+    EXPECT_TRUE (replies.receive (2000).has_value());
 
     // One S,R meets one wait; the next times out and says so.
     device->writeLine ("wait SR 200");
