@@ -71,11 +71,32 @@ setup () {
 ( setup ) || cannot "cannot build the namespaces and links"
 addresses="10.213.0.11 10.213.0.12 10.213.0.13 10.213.0.14 10.213.0.15"
 
-ip netns exec "$app" env \
-    HARMOSET_DISCOVERY_NETNS="$app" \
-    HARMOSET_DISCOVERY_IF=eth0 \
-    HARMOSET_APP_ADDRESS=10.213.0.1 \
-    HARMOSET_DEVICE_NETNS="${devices[*]}" \
-    HARMOSET_DEVICE_ADDRESSES="$addresses" \
-    SIMDEVICE="$simdevice" \
-    "$program" "$@"
+program_with_environment=(env
+    HARMOSET_DISCOVERY_NETNS="$app"
+    HARMOSET_DISCOVERY_IF=eth0
+    HARMOSET_APP_ADDRESS=10.213.0.1
+    HARMOSET_DEVICE_NETNS="${devices[*]}"
+    HARMOSET_DEVICE_ADDRESSES="$addresses"
+    SIMDEVICE="$simdevice"
+    "$program")
+
+# The program's own check first, where a broadcast could not leave anyway:
+# in a namespace that is not the application's (only lo, down), and in the
+# application's with one interface too many.
+must_refuse () {
+    local what=$1; shift
+    local out
+    out=$("$@" 2>&1)
+    if [ $? -eq 0 ] || ! grep -q REFUSED <<< "$out"; then
+        echo "FAIL: the program did not refuse to run $what"
+        echo "$out" | tail -n 20
+        exit 1
+    fi
+}
+must_refuse "outside its namespace" unshare -n "${program_with_environment[@]}"
+ip link add extra0 netns "$app" type veth peer name extra1 netns "$hub"
+must_refuse "beside a second interface" ip netns exec "$app" "${program_with_environment[@]}"
+ip -n "$app" link delete extra0
+echo "the program refuses to run outside its namespace"
+
+ip netns exec "$app" "${program_with_environment[@]}" "$@"
