@@ -10,11 +10,11 @@ const LfeFormat* lfeFormatForId (int id)
 {
     // "3-WAY" is mode 6: the response page's table of output codes has code 5 at 6.
     static const LfeFormat formats[] = {
-        { 1, 0, { false, true, false, false }, { false, false, false } },  // MAIN
-        { 2, 12, { true, true, false, false }, { true, false, false } },   // MAIN+1 SUB
-        { 3, 4, { true, true, false, false }, { true, false, false } },    // MAIN+2 SUB
-        { 4, 1, { false, true, true, false }, { true, true, false } },     // 2-WAY
-        { 6, 5, { true, true, true, false }, { true, true, false } },      // 3-WAY
+        {1, 0, {false, true, false, false}, {false, false, false}}, // MAIN
+        {2, 12, {true, true, false, false}, {true, false, false}},  // MAIN+1 SUB
+        {3, 4, {true, true, false, false}, {true, false, false}},   // MAIN+2 SUB
+        {4, 1, {false, true, true, false}, {true, true, false}},    // 2-WAY
+        {6, 5, {true, true, true, false}, {true, true, false}},     // 3-WAY
     };
 
     return id >= 1 && id <= 5 ? &formats[id - 1] : nullptr;
@@ -33,10 +33,10 @@ BottomSystemComponent::BottomSystemComponent()
     };
 
     const Setup setups[] = {
-        { clockSourceCombo, { "Master 48k", "AES", "Word Clock" }, { 1, 5, 6 }, 1 },
-        { stereoFormatCombo, { "FULL RANGE", "2-WAY" }, { 1, 2 }, 1 },
-        { lfeFormatCombo, { "MAIN", "MAIN+1 SUB", "MAIN+2 SUB", "2-WAY", "3-WAY" }, { 1, 2, 3, 4, 5 }, 1 },
-        { filterTapCombo, { "256", "512", "1024", "2048", "4096" }, { 1, 2, 3, 4, 5 }, 5 },
+        {clockSourceCombo, {"Master 48k", "AES", "Word Clock"}, {1, 5, 6}, 1},
+        {stereoFormatCombo, {"FULL RANGE", "2-WAY"}, {1, 2}, 1},
+        {lfeFormatCombo, {"MAIN", "MAIN+1 SUB", "MAIN+2 SUB", "2-WAY", "3-WAY"}, {1, 2, 3, 4, 5}, 1},
+        {filterTapCombo, {"256", "512", "1024", "2048", "4096"}, {1, 2, 3, 4, 5}, 5},
     };
 
     // The asynchronous selections reach the listener once the message loop
@@ -65,7 +65,7 @@ BottomSystemComponent::BottomSystemComponent()
 
 BottomSystemComponent::~BottomSystemComponent()
 {
-    for (auto* c : { &clockSourceCombo, &stereoFormatCombo, &lfeFormatCombo, &filterTapCombo })
+    for (auto* c : {&clockSourceCombo, &stereoFormatCombo, &lfeFormatCombo, &filterTapCombo})
         c->setLookAndFeel (nullptr);
 }
 
@@ -77,7 +77,7 @@ void BottomSystemComponent::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::white);
     g.drawText ("SYSTEM SETTING", 0, 0, w, 30, juce::Justification::centred, true);
-    g.drawLine (0.0f, 30.0f, (float) w, 30.0f);
+    g.drawLine (0.0f, 30.0f, (float)w, 30.0f);
 
     g.drawText ("CLOCK SOURCE", 20, 40, 100, 30, juce::Justification::left, true);
     g.drawText ("SAMPLE CLOCK", 20, 80, 100, 30, juce::Justification::left, true);
@@ -110,18 +110,18 @@ void BottomSystemComponent::comboBoxChanged (juce::ComboBox* c)
     {
         switch (clockSourceCombo.getSelectedId())
         {
-            case 1:
-                sendCommand.sendClockSource (1);
-                sendCommand.sendSampleClock (1);
-                break;
-            case 5:
-                sendCommand.sendClockSource (2);
-                break;
-            case 6:
-                sendCommand.sendClockSource (3);
-                break;
-            default:
-                break;
+        case 1:
+            sendCommand.sendClockSource (1);
+            sendCommand.sendSampleClock (1);
+            break;
+        case 5:
+            sendCommand.sendClockSource (2);
+            break;
+        case 6:
+            sendCommand.sendClockSource (3);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -158,12 +158,12 @@ void BottomSystemComponent::restyleOutputBands (const LfeFormat& format)
         return;
 
     auto& bands = view->bottomPanelComponent;
-    CustomButton* indicators[] = { bands.outputIndicator1.get(), bands.outputIndicator2.get(),
-                                   bands.outputIndicator3.get(), bands.outputIndicator4.get() };
-    juce::Slider* rightMeters[] = { &bands.rightMeter1, &bands.rightMeter2, &bands.rightMeter3, &bands.rightMeter4 };
-    juce::Slider* faders[] = { &bands.levelFader1, &bands.levelFader2, &bands.levelFader3, &bands.levelFader4 };
-    CustomButton* mutes[] = { bands.bandMute1.get(), bands.bandMute2.get(), bands.bandMute3.get(),
-                              bands.bandMute4.get() };
+    CustomButton* indicators[] = {bands.outputIndicator1.get(), bands.outputIndicator2.get(),
+                                  bands.outputIndicator3.get(), bands.outputIndicator4.get()};
+    juce::Slider* rightMeters[] = {&bands.rightMeter1, &bands.rightMeter2, &bands.rightMeter3, &bands.rightMeter4};
+    juce::Slider* faders[] = {&bands.levelFader1, &bands.levelFader2, &bands.levelFader3, &bands.levelFader4};
+    CustomButton* mutes[] = {bands.bandMute1.get(), bands.bandMute2.get(), bands.bandMute3.get(),
+                             bands.bandMute4.get()};
 
     for (int i = 0; i < 4; ++i)
     {

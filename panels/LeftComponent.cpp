@@ -12,7 +12,7 @@ bool LeftComponent::mute48v = false;
 
 namespace
 {
-const juce::Colour activeRed { 133, 16, 1 };
+const juce::Colour activeRed{133, 16, 1};
 
 void setTextColour (juce::TextButton& b, juce::Colour c)
 {
@@ -34,7 +34,7 @@ LeftComponent::LeftComponent()
     stereoButton = std::make_unique<juce::TextButton> ("STEREO");
     rButton = std::make_unique<juce::TextButton> ("R");
 
-    for (auto* b : { checkButton.get(), lButton.get(), stereoButton.get(), rButton.get() })
+    for (auto* b : {checkButton.get(), lButton.get(), stereoButton.get(), rButton.get()})
     {
         addAndMakeVisible (b);
         b->setColour (juce::TextButton::buttonColourId, juce::Colours::black);
@@ -76,8 +76,8 @@ LeftComponent::LeftComponent()
     measureButton->addListener (this);
     measureButton->setLookAndFeel (&buttonLook);
 
-    ml = (float) micGainSlider.getValue();
-    nl = (float) signalSlider.getValue();
+    ml = (float)micGainSlider.getValue();
+    nl = (float)signalSlider.getValue();
     checkState = 0;
     mute48v = false;
 
@@ -89,7 +89,7 @@ LeftComponent::LeftComponent()
 LeftComponent::~LeftComponent()
 {
     // The looks are members declared after the buttons, so they go first.
-    for (auto* b : { measureButton.get(), checkButton.get(), lButton.get(), rButton.get(), stereoButton.get() })
+    for (auto* b : {measureButton.get(), checkButton.get(), lButton.get(), rButton.get(), stereoButton.get()})
         b->setLookAndFeel (nullptr);
 
     micGainSlider.setLookAndFeel (nullptr);
@@ -104,13 +104,13 @@ void LeftComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     for (int i = 0; i <= 16; ++i)
     {
-        const auto y = (float) (int) (31.0f + 14.375f * (float) i);
+        const auto y = (float)(int)(31.0f + 14.375f * (float)i);
         g.drawLine (30.0f, y, 35.0f, y);
     }
 
-    static const char* const micGainLabels[] = { "64", "56", "48", "40", "32", "24", "16", "8", "0" };
-    static const char* const meterLabels[] = { "0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60" };
-    const auto labelY = [] (int k) { return (int) (27.0 + 28.75 * k); };
+    static const char* const micGainLabels[] = {"64", "56", "48", "40", "32", "24", "16", "8", "0"};
+    static const char* const meterLabels[] = {"0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60"};
+    const auto labelY = [] (int k) { return (int)(27.0 + 28.75 * k); };
 
     g.setFont (10.0f);
     for (int k = 0; k < 9; ++k)
@@ -126,7 +126,7 @@ void LeftComponent::paint (juce::Graphics& g)
 
     for (int i = 0; i <= 16; ++i)
     {
-        const auto y = (float) (int) (30.0f + 14.375f * (float) i);
+        const auto y = (float)(int)(30.0f + 14.375f * (float)i);
         g.drawLine (90.0f, y, 95.0f, y);
     }
 
@@ -206,13 +206,13 @@ void LeftComponent::sliderValueChanged (juce::Slider* s)
 {
     if (s == &micGainSlider)
     {
-        ml = (float) micGainSlider.getValue();
+        ml = (float)micGainSlider.getValue();
         sendCommand.sendMLCommand (ml);
     }
 
     if (s == &signalSlider)
     {
-        nl = (float) signalSlider.getValue();
+        nl = (float)signalSlider.getValue();
         sendCommand.sendNLCommand (nl);
     }
 }
@@ -247,8 +247,8 @@ void LeftComponent::buttonClicked (juce::Button* b)
 void LeftComponent::startCheck()
 {
     // The device checks with the gains and levels the panels show now.
-    sendCommand.sendMLCommand ((float) micGainSlider.getValue());
-    sendCommand.sendNLCommand ((float) signalSlider.getValue());
+    sendCommand.sendMLCommand ((float)micGainSlider.getValue());
+    sendCommand.sendNLCommand ((float)signalSlider.getValue());
 
     if (auto* view = MainContentComponent::of (this))
     {
@@ -279,7 +279,7 @@ void LeftComponent::stopCheck()
 
 void LeftComponent::chooseChannel (juce::TextButton& chosen, char mode)
 {
-    for (auto* b : { lButton.get(), rButton.get(), stereoButton.get() })
+    for (auto* b : {lButton.get(), rButton.get(), stereoButton.get()})
         setTextColour (*b, b == &chosen ? juce::Colours::orange : juce::Colours::white);
 
     sendCommand.sendChannelMode (mode);
@@ -317,7 +317,7 @@ void LeftComponent::updateMouseInput()
 
     measureButton->setInterceptsMouseClicks (! checking, ! checking);
 
-    for (auto* b : { lButton.get(), rButton.get(), stereoButton.get() })
+    for (auto* b : {lButton.get(), rButton.get(), stereoButton.get()})
         b->setInterceptsMouseClicks (measuring, measuring);
 
     checkButton->setInterceptsMouseClicks (measuring || checking, measuring || checking);

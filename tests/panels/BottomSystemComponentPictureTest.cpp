@@ -5,7 +5,7 @@
 
 namespace
 {
-const juce::Colour face { 83, 88, 95 };
+const juce::Colour face{83, 88, 95};
 
 juce::Colour opaque (juce::Colour c)
 {
@@ -34,7 +34,7 @@ TEST (BottomSystemComponentPicture, FaceTitleLineAndBlackCombos)
     EXPECT_EQ (opaque (image.getPixelAt (100, 36)), face);
 
     // The three shown combos are black boxes; left of their centred text.
-    for (int y : { 40, 120, 160 })
+    for (int y : {40, 120, 160})
         EXPECT_EQ (opaque (image.getPixelAt (120 + 6, y + 12)), juce::Colours::black) << "combo at y " << y;
 
     // The chevron sits 15 pixels from the right edge of the box, not 20.

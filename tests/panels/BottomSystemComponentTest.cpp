@@ -43,11 +43,11 @@ TEST (BottomSystemComponent, LfeFormatTable)
     };
 
     const Row rows[] = {
-        { 1, 1, 0, { false, true, false, false }, { false, false, false } },
-        { 2, 2, 12, { true, true, false, false }, { true, false, false } },
-        { 3, 3, 4, { true, true, false, false }, { true, false, false } },
-        { 4, 4, 1, { false, true, true, false }, { true, true, false } },
-        { 5, 6, 5, { true, true, true, false }, { true, true, false } },
+        {1, 1, 0, {false, true, false, false}, {false, false, false}},
+        {2, 2, 12, {true, true, false, false}, {true, false, false}},
+        {3, 3, 4, {true, true, false, false}, {true, false, false}},
+        {4, 4, 1, {false, true, true, false}, {true, true, false}},
+        {5, 6, 5, {true, true, true, false}, {true, true, false}},
     };
 
     for (const auto& r : rows)
@@ -58,12 +58,12 @@ TEST (BottomSystemComponent, LfeFormatTable)
         EXPECT_EQ (f->mode, r.mode);
         EXPECT_EQ (f->outputCode, r.outputCode);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ (f->bandInUse[i], r.bands[(size_t) i]) << "band " << i + 1;
+            EXPECT_EQ (f->bandInUse[i], r.bands[(size_t)i]) << "band " << i + 1;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ (f->freqEditable[i], r.editable[(size_t) i]) << "freq" << i + 1 << "Label";
+            EXPECT_EQ (f->freqEditable[i], r.editable[(size_t)i]) << "freq" << i + 1 << "Label";
     }
 
-    for (int id : { 0, -1, 6, 9, 1000 })
+    for (int id : {0, -1, 6, 9, 1000})
         EXPECT_EQ (lfeFormatForId (id), nullptr) << id;
 }
 
@@ -82,16 +82,16 @@ TEST (BottomSystemComponent, SettersSelectByIdAndGettersReturnZeroForNoItem)
 
     using B = BottomSystemComponent;
     const Case cases[] = {
-        { "clock AES", &B::setComboCSValue, &B::getComboCSValue, 5, 5 },
-        { "clock Word Clock", &B::setComboCSValue, &B::getComboCSValue, 6, 6 },
-        { "clock id 2 has no item", &B::setComboCSValue, &B::getComboCSValue, 2, 0 },
-        { "clock id -7", &B::setComboCSValue, &B::getComboCSValue, -7, 0 },
-        { "stereo 2-WAY", &B::setComboSFValue, &B::getComboSFValue, 2, 2 },
-        { "stereo id 3 has no item", &B::setComboSFValue, &B::getComboSFValue, 3, 0 },
-        { "LFE 3-WAY", &B::setComboSubValue, &B::getComboSubValue, 5, 5 },
-        { "LFE id 0", &B::setComboSubValue, &B::getComboSubValue, 0, 0 },
-        { "taps 1024", &B::setComboFilterValue, &B::getComboFilterValue, 3, 3 },
-        { "taps id 9 has no item", &B::setComboFilterValue, &B::getComboFilterValue, 9, 0 },
+        {"clock AES", &B::setComboCSValue, &B::getComboCSValue, 5, 5},
+        {"clock Word Clock", &B::setComboCSValue, &B::getComboCSValue, 6, 6},
+        {"clock id 2 has no item", &B::setComboCSValue, &B::getComboCSValue, 2, 0},
+        {"clock id -7", &B::setComboCSValue, &B::getComboCSValue, -7, 0},
+        {"stereo 2-WAY", &B::setComboSFValue, &B::getComboSFValue, 2, 2},
+        {"stereo id 3 has no item", &B::setComboSFValue, &B::getComboSFValue, 3, 0},
+        {"LFE 3-WAY", &B::setComboSubValue, &B::getComboSubValue, 5, 5},
+        {"LFE id 0", &B::setComboSubValue, &B::getComboSubValue, 0, 0},
+        {"taps 1024", &B::setComboFilterValue, &B::getComboFilterValue, 3, 3},
+        {"taps id 9 has no item", &B::setComboFilterValue, &B::getComboFilterValue, 9, 0},
     };
 
     for (const auto& c : cases)
@@ -109,7 +109,7 @@ TEST (BottomSystemComponent, LfeFormatSetsTheSystemModeAndAnEmptyChoiceKeepsIt)
 {
     LoosePanel p;
 
-    const std::pair<int, int> steps[] = { { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 6 }, { 0, 6 }, { 42, 6 }, { 1, 1 } };
+    const std::pair<int, int> steps[] = {{2, 2}, {3, 3}, {4, 4}, {5, 6}, {0, 6}, {42, 6}, {1, 1}};
 
     for (const auto& [id, mode] : steps)
     {
@@ -123,7 +123,7 @@ TEST (BottomSystemComponent, SampleClockLabelShowsWhatItIsGiven)
 {
     LoosePanel p;
 
-    const juce::String texts[] = { "48k Hz", "Not Support", "", juce::String::repeatedString ("9", 300) };
+    const juce::String texts[] = {"48k Hz", "Not Support", "", juce::String::repeatedString ("9", 300)};
 
     for (const auto& text : texts)
     {
@@ -141,8 +141,7 @@ TEST (BottomSystemComponent, LaysOutTheCombosAndLabel)
         bounds.push_back (c->getBounds());
 
     // clock source, stereo format (never given a size), LFE FORMAT, filter taps, sample clock
-    const std::vector<juce::Rectangle<int>> expected {
-        { 120, 40, 100, 25 }, {}, { 120, 120, 100, 25 }, { 120, 160, 100, 25 }, { 120, 80, 100, 25 }
-    };
+    const std::vector<juce::Rectangle<int>> expected{
+        {120, 40, 100, 25}, {}, {120, 120, 100, 25}, {120, 160, 100, 25}, {120, 80, 100, 25}};
     EXPECT_EQ (bounds, expected);
 }

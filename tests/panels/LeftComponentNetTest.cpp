@@ -37,7 +37,7 @@ protected:
     UdpListener device;
     MainContentComponent view;
     LeftComponent& panel = view.leftComponent;
-    LeftComponentParts parts { view.leftComponent };
+    LeftComponentParts parts{view.leftComponent};
 };
 
 juce::StringArray lines (std::initializer_list<const char*> l)
@@ -64,21 +64,27 @@ TEST_F (InputPanelWire, CheckStartSendsGainsBandLevelsThenCM3InThisOrder)
 
     parts.meter->setValue (-30.0);
     click (parts.check());
-    EXPECT_EQ (sent(), lines ({ "ML 150", "NL -30", "LV 1 -3", "LV 3 -6", "LV 5 2", "LV 7 -9", "CM 3" }));
+    EXPECT_EQ (sent(), lines ({"ML 150", "NL -30", "LV 1 -3", "LV 3 -6", "LV 5 2", "LV 7 -9", "CM 3"}));
 
     click (parts.check());
-    EXPECT_EQ (sent(), lines ({ "CM 4" }));
+    EXPECT_EQ (sent(), lines ({"CM 4"}));
     EXPECT_DOUBLE_EQ (parts.meter->getValue(), 0.0) << "the input meter is dark after the CHECK";
 }
 
 TEST_F (InputPanelWire, RunningCheckBlocksMeasureButtonOutputPanelMeasurementPanelAndTopBar)
 {
     panel.setM48v (true);
-    juce::Component* blocked[] = { &parts.measure(), &view.rightComponent, &view.bottomMeasureComponent,
-                                   &view.topComponent };
-    juce::Component* stillUsable[] = { parts.micGain, parts.signal, &parts.left(), &parts.right(), &parts.stereo(),
-                                       &parts.check(), &view.bottomPanelComponent, &view.bottomSystemComponent,
-                                       &view.centerComponent };
+    juce::Component* blocked[] = {&parts.measure(), &view.rightComponent, &view.bottomMeasureComponent,
+                                  &view.topComponent};
+    juce::Component* stillUsable[] = {parts.micGain,
+                                      parts.signal,
+                                      &parts.left(),
+                                      &parts.right(),
+                                      &parts.stereo(),
+                                      &parts.check(),
+                                      &view.bottomPanelComponent,
+                                      &view.bottomSystemComponent,
+                                      &view.centerComponent};
 
     for (auto* c : blocked)
         EXPECT_TRUE (lands (*c)) << "before: " << c->getName();
@@ -100,13 +106,13 @@ TEST_F (InputPanelWire, RunningCheckBlocksMeasureButtonOutputPanelMeasurementPan
 
 TEST_F (InputPanelWire, MeasureModeOffIgnoresChannelButtonsCheckAndMeasurementPanel)
 {
-    juce::Component* followers[] = { &parts.left(), &parts.right(), &parts.stereo(), &parts.check(),
-                                     &view.bottomMeasureComponent };
+    juce::Component* followers[] = {&parts.left(), &parts.right(), &parts.stereo(), &parts.check(),
+                                    &view.bottomMeasureComponent};
 
     for (auto* c : followers)
         EXPECT_FALSE (lands (*c)) << "at start-up (measure mode off): " << c->getName();
 
-    for (bool on : { true, false, true })
+    for (bool on : {true, false, true})
     {
         click (parts.measure());
         for (auto* c : followers)
@@ -128,15 +134,17 @@ TEST_F (InputPanelWire, RunningCheckCanAlwaysBeStoppedWhateverMeasureModeDoes)
     };
 
     const Case cases[] = {
-        { "no change", [] {}, true },
-        { "setM48v(false)", [this] { panel.setM48v (false); }, false },
-        { "setM48v(true)", [this] { panel.setM48v (true); }, true },
-        { "setM48v(false), then true", [this] {
-              panel.setM48v (false);
-              panel.setM48v (true);
-          },
-          true },
-        { "Measure pressed from the keyboard", [this] { click (parts.measure()); }, false },
+        {"no change", [] {}, true},
+        {"setM48v(false)", [this] { panel.setM48v (false); }, false},
+        {"setM48v(true)", [this] { panel.setM48v (true); }, true},
+        {"setM48v(false), then true",
+         [this]
+         {
+             panel.setM48v (false);
+             panel.setM48v (true);
+         },
+         true},
+        {"Measure pressed from the keyboard", [this] { click (parts.measure()); }, false},
     };
 
     connect();
@@ -159,7 +167,7 @@ TEST_F (InputPanelWire, RunningCheckCanAlwaysBeStoppedWhateverMeasureModeDoes)
 
         click (parts.check());
         EXPECT_FALSE (panel.isCheckRunning());
-        EXPECT_EQ (sent(), lines ({ "CM 4" }));
+        EXPECT_EQ (sent(), lines ({"CM 4"}));
         EXPECT_TRUE (lands (view.rightComponent));
         EXPECT_TRUE (lands (view.topComponent));
         EXPECT_TRUE (lands (parts.measure()));
@@ -174,10 +182,10 @@ TEST_F (InputPanelWire, MeasureSequenceSendsMT5CRAndStereoChangedOrNot)
     connect();
 
     const std::pair<std::function<void()>, juce::StringArray> steps[] = {
-        { [&] { click (parts.measure()); }, lines ({ "MT 5 1", "CR 1", "MD 83" }) },
-        { [&] { panel.setM48v (true); }, lines ({ "MT 5 1", "CR 1", "MD 83" }) },
-        { [&] { click (parts.measure()); }, lines ({ "MT 5 0", "CR 0", "MD 83" }) },
-        { [&] { panel.setM48v (false); }, lines ({ "MT 5 0", "CR 0", "MD 83" }) },
+        {[&] { click (parts.measure()); }, lines ({"MT 5 1", "CR 1", "MD 83"})},
+        {[&] { panel.setM48v (true); }, lines ({"MT 5 1", "CR 1", "MD 83"})},
+        {[&] { click (parts.measure()); }, lines ({"MT 5 0", "CR 0", "MD 83"})},
+        {[&] { panel.setM48v (false); }, lines ({"MT 5 0", "CR 0", "MD 83"})},
     };
 
     for (const auto& [act, expected] : steps)
@@ -195,7 +203,7 @@ TEST_F (InputPanelWire, ChannelButtonsSendMD)
     click (parts.left());
     click (parts.right());
     click (parts.stereo());
-    EXPECT_EQ (sent(), lines ({ "MD 76", "MD 82", "MD 83" }));
+    EXPECT_EQ (sent(), lines ({"MD 76", "MD 82", "MD 83"}));
 }
 
 TEST_F (InputPanelWire, FaderSettersSendOnceTheNotificationRunsAndOnlyOnChange)
@@ -203,13 +211,13 @@ TEST_F (InputPanelWire, FaderSettersSendOnceTheNotificationRunsAndOnlyOnChange)
     connect();
 
     const std::pair<std::function<void()>, juce::StringArray> steps[] = {
-        { [&] { panel.setMlValue (150.0f); }, lines ({ "ML 150" }) },
-        { [&] { panel.setMlValue (150.0f); }, {} },
-        { [&] { panel.setMlValue (150.3f); }, {} },
-        { [&] { panel.setMlValue (500.0f); }, lines ({ "ML 208" }) },
-        { [&] { panel.setNlValue (-3.4f); }, lines ({ "NL -3" }) },
-        { [&] { panel.setNlValue (-200.0f); }, lines ({ "NL -80" }) },
-        { [&] { panel.setNlValue (-200.0f); }, {} },
+        {[&] { panel.setMlValue (150.0f); }, lines ({"ML 150"})},
+        {[&] { panel.setMlValue (150.0f); }, {}},
+        {[&] { panel.setMlValue (150.3f); }, {}},
+        {[&] { panel.setMlValue (500.0f); }, lines ({"ML 208"})},
+        {[&] { panel.setNlValue (-3.4f); }, lines ({"NL -3"})},
+        {[&] { panel.setNlValue (-200.0f); }, lines ({"NL -80"})},
+        {[&] { panel.setNlValue (-200.0f); }, {}},
     };
 
     for (const auto& [act, expected] : steps)
@@ -226,6 +234,6 @@ TEST_F (InputPanelWire, FaderMovedDuringCheckSendsAtOnce)
     connect();
 
     parts.micGain->setValue (120.0, juce::sendNotificationSync);
-    EXPECT_EQ (sent (), lines ({ "ML 120" }));
+    EXPECT_EQ (sent(), lines ({"ML 120"}));
     click (parts.check());
 }

@@ -4,9 +4,9 @@
 
 namespace
 {
-const juce::Colour face { 83, 88, 95 };
-const juce::Colour activeRed { 133, 16, 1 };
-const juce::Colour meterGreen { 0, 136, 43 };
+const juce::Colour face{83, 88, 95};
+const juce::Colour activeRed{133, 16, 1};
+const juce::Colour meterGreen{0, 136, 43};
 
 juce::Image render (juce::Component& c, const char* pngName)
 {
@@ -48,7 +48,7 @@ struct LoosePanel
     }
 
     LeftComponent panel;
-    LeftComponentParts parts { panel };
+    LeftComponentParts parts{panel};
 };
 } // namespace
 
@@ -64,7 +64,7 @@ TEST (LeftComponentPicture, FaceScaleAndMeasureButtonColours)
     EXPECT_GT (off.getPixelAt (92, 30).getBrightness(), face.getBrightness() + 0.1f) << "meter tick at y 30";
 
     // Inside the pill's left end, clear of the outline and of the text.
-    const juce::Point<int> pill { 10 + 6, 5 + 10 };
+    const juce::Point<int> pill{10 + 6, 5 + 10};
     EXPECT_EQ (opaque (off.getPixelAt (pill.x, pill.y)), juce::Colours::darkgreen);
 
     p.panel.setM48v (true);
@@ -105,8 +105,8 @@ TEST (LeftComponentPicture, InputMeterCoverFollowsTheValue)
 {
     LoosePanel p;
     auto& meter = *p.panel.getinputLevelSlider();
-    const juce::Point<int> lowGreen { 75 + 7, 29 + 200 }; // in the bottom (green) zone
-    const juce::Point<int> topRed { 75 + 7, 29 + 5 };     // in the top (red) zone
+    const juce::Point<int> lowGreen{75 + 7, 29 + 200}; // in the bottom (green) zone
+    const juce::Point<int> topRed{75 + 7, 29 + 5};     // in the top (red) zone
 
     meter.setValue (-80.0);
     auto open = render (p.panel, "inpanel-left-meter-open.png");

@@ -8,7 +8,7 @@
 
 namespace
 {
-const juce::Colour activeRed { 133, 16, 1 };
+const juce::Colour activeRed{133, 16, 1};
 
 // A panel on its own, at the size the main view gives it. No unit is chosen,
 // so every command is dropped; the panel changes all the same.
@@ -21,7 +21,7 @@ struct LoosePanel
     }
 
     LeftComponent panel;
-    LeftComponentParts parts { panel };
+    LeftComponentParts parts{panel};
 };
 } // namespace
 
@@ -49,11 +49,11 @@ TEST (LeftComponent, LaysOutItsWidgetsAtFixedRectangles)
     LoosePanel p;
 
     const std::pair<juce::Component*, juce::Rectangle<int>> cells[] = {
-        { &p.parts.measure(), { 10, 5, 90, 20 } },   { p.parts.micGain, { 30, 18, 24, 257 } },
-        { p.panel.getTopLabel(), { 120, 5, 60, 20 } }, { p.parts.meter, { 75, 29, 15, 234 } },
-        { p.parts.signal, { 130, 18, 24, 254 } },    { &p.parts.check(), { 20, 300, 120, 25 } },
-        { &p.parts.left(), { 20, 330, 30, 25 } },     { &p.parts.stereo(), { 52, 330, 56, 25 } },
-        { &p.parts.right(), { 110, 330, 30, 25 } },
+        {&p.parts.measure(), {10, 5, 90, 20}},     {p.parts.micGain, {30, 18, 24, 257}},
+        {p.panel.getTopLabel(), {120, 5, 60, 20}}, {p.parts.meter, {75, 29, 15, 234}},
+        {p.parts.signal, {130, 18, 24, 254}},      {&p.parts.check(), {20, 300, 120, 25}},
+        {&p.parts.left(), {20, 330, 30, 25}},      {&p.parts.stereo(), {52, 330, 56, 25}},
+        {&p.parts.right(), {110, 330, 30, 25}},
     };
 
     for (const auto& [widget, expected] : cells)
@@ -79,17 +79,17 @@ TEST (LeftComponent, FaderSettersClampRoundAndStoreOnChangeOnly)
     };
 
     const Case cases[] = {
-        { "mic between steps, same whole number", true, 190.4f, 190, 190.4f, 190.4f },
-        { "mic between steps, rounds up", true, 100.6f, 101, 100.6f, 101 },
-        { "mic above the range", true, 300, 208, 300, 208 },
-        { "mic below the range", true, 50, 80, 50, 80 },
-        { "mic infinite", true, inf, 208, inf, 208 },
-        { "mic NaN", true, nan, 190, 190, 190 },
-        { "signal between steps", false, -3.4f, -3, -3.4f, -3 },
-        { "signal above the range", false, 5, 0, 5, 0 },
-        { "signal below, fader already at its bottom", false, -200, -80, -200, -200 },
-        { "signal minus infinite", false, -inf, -80, -inf, -inf },
-        { "signal NaN", false, nan, -80, -80, -80 },
+        {"mic between steps, same whole number", true, 190.4f, 190, 190.4f, 190.4f},
+        {"mic between steps, rounds up", true, 100.6f, 101, 100.6f, 101},
+        {"mic above the range", true, 300, 208, 300, 208},
+        {"mic below the range", true, 50, 80, 50, 80},
+        {"mic infinite", true, inf, 208, inf, 208},
+        {"mic NaN", true, nan, 190, 190, 190},
+        {"signal between steps", false, -3.4f, -3, -3.4f, -3},
+        {"signal above the range", false, 5, 0, 5, 0},
+        {"signal below, fader already at its bottom", false, -200, -80, -200, -200},
+        {"signal minus infinite", false, -inf, -80, -inf, -inf},
+        {"signal NaN", false, nan, -80, -80, -80},
     };
 
     for (const auto& c : cases)
@@ -117,12 +117,12 @@ TEST (LeftComponent, ChannelButtonsShowTheChoiceInOrange)
     LoosePanel p;
     p.panel.setM48v (true);
 
-    for (auto* chosen : { &p.parts.left(), &p.parts.right(), &p.parts.stereo(), &p.parts.left() })
+    for (auto* chosen : {&p.parts.left(), &p.parts.right(), &p.parts.stereo(), &p.parts.left()})
     {
         SCOPED_TRACE (chosen->getName());
         click (*chosen);
 
-        for (auto* b : { &p.parts.left(), &p.parts.right(), &p.parts.stereo() })
+        for (auto* b : {&p.parts.left(), &p.parts.right(), &p.parts.stereo()})
             EXPECT_EQ (textColourOf (*b), b == chosen ? juce::Colours::orange : juce::Colours::white) << b->getName();
     }
 }
@@ -141,12 +141,12 @@ TEST (LeftComponent, MeasureButtonTogglesMeasureModeAndResetsTheChannelToStereo)
 
     const auto clickMeasure = [] (LoosePanel& q) { click (q.parts.measure()); };
     const Step steps[] = {
-        { "click while off", false, clickMeasure, true },
-        { "click while on", true, clickMeasure, false },
-        { "setM48v(true) while off", false, [] (LoosePanel& q) { q.panel.setM48v (true); }, true },
-        { "setM48v(true) while on", true, [] (LoosePanel& q) { q.panel.setM48v (true); }, true },
-        { "setM48v(false) while on", true, [] (LoosePanel& q) { q.panel.setM48v (false); }, false },
-        { "setM48v(false) while off", false, [] (LoosePanel& q) { q.panel.setM48v (false); }, false },
+        {"click while off", false, clickMeasure, true},
+        {"click while on", true, clickMeasure, false},
+        {"setM48v(true) while off", false, [] (LoosePanel& q) { q.panel.setM48v (true); }, true},
+        {"setM48v(true) while on", true, [] (LoosePanel& q) { q.panel.setM48v (true); }, true},
+        {"setM48v(false) while on", true, [] (LoosePanel& q) { q.panel.setM48v (false); }, false},
+        {"setM48v(false) while off", false, [] (LoosePanel& q) { q.panel.setM48v (false); }, false},
     };
 
     for (const auto& s : steps)
@@ -167,7 +167,7 @@ TEST (LeftComponent, MeasureButtonTogglesMeasureModeAndResetsTheChannelToStereo)
         EXPECT_EQ (textColourOf (p.parts.right()), juce::Colours::white);
         EXPECT_EQ (textColourOf (p.parts.stereo()), juce::Colours::orange);
 
-        for (auto* b : { &p.parts.left(), &p.parts.right(), &p.parts.stereo(), &p.parts.check() })
+        for (auto* b : {&p.parts.left(), &p.parts.right(), &p.parts.stereo(), &p.parts.check()})
             EXPECT_EQ (takesClicks (*b), s.on) << b->getName();
     }
 }
@@ -176,7 +176,7 @@ TEST (LeftComponent, ChannelButtonsAndCheckFollowMeasureModeFromTheStart)
 {
     LoosePanel p;
 
-    for (auto* b : { &p.parts.left(), &p.parts.right(), &p.parts.stereo(), &p.parts.check() })
+    for (auto* b : {&p.parts.left(), &p.parts.right(), &p.parts.stereo(), &p.parts.check()})
         EXPECT_FALSE (takesClicks (*b)) << b->getName();
 
     EXPECT_TRUE (takesClicks (p.parts.measure()));
@@ -208,8 +208,8 @@ TEST (LeftComponent, FadersMovedDuringACheckStayUsable)
     p.panel.setM48v (true);
     click (p.parts.check());
 
-    for (auto* c : std::initializer_list<juce::Component*> { p.parts.micGain, p.parts.signal, &p.parts.left(),
-                                                             &p.parts.right(), &p.parts.stereo() })
+    for (auto* c : std::initializer_list<juce::Component*>{p.parts.micGain, p.parts.signal, &p.parts.left(),
+                                                           &p.parts.right(), &p.parts.stereo()})
         EXPECT_TRUE (takesClicks (*c));
 
     p.parts.signal->setValue (-20.0, juce::sendNotificationSync);

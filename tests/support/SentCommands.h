@@ -20,11 +20,11 @@ inline juce::String describeCommand (const DecodedMessage& m)
         if (a.type == 'i')
             line << a.i;
         else if (a.type == 'f')
-            line << (std::floor (a.f) == a.f ? juce::String ((int) a.f) : juce::String (a.f, 2));
+            line << (std::floor (a.f) == a.f ? juce::String ((int)a.f) : juce::String (a.f, 2));
         else if (a.type == 's')
             line << a.s.quoted();
         else
-            line << "blob" << (int) a.b.getSize();
+            line << "blob" << (int)a.b.getSize();
     }
 
     return line;
