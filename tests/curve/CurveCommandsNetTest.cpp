@@ -16,11 +16,21 @@ struct CurveWire : public EditorFixture
 
     ~CurveWire() override { sendCommand.setCurrentIpAddr ({}); }
 
+    // The curve commands that a click sends. Other test programs on this
+    // machine may send to the loopback device port at the same time, so
+    // only D,P and A,T count.
     std::vector<DecodedMessage> click (juce::Button& button)
     {
         button.triggerClick();
         pumpMessages();
-        return device.drain();
+
+        std::vector<DecodedMessage> curve;
+
+        for (auto& m : device.drain())
+            if (m.letters() == "DP" || m.letters() == "AT")
+                curve.push_back (std::move (m));
+
+        return curve;
     }
 
     UdpListener device;
