@@ -4,6 +4,7 @@
 
 #include "curve/LoadRequest.h"
 #include "curve/ResultTrace.h"
+#include "lookandfeel/CustomizeLookAndFeel.h"
 
 #include <atomic>
 
@@ -63,7 +64,7 @@ private:
     int currentPosRed = 600;
     bool blueMoved = false, greenMoved = false, redMoved = false;
     juce::ComboBox slopeComboBox;
-    juce::LookAndFeel_V4 comboLook;
+    CustomizeLookAndFeel comboLook;
     juce::LookAndFeel_V1 plainButtonLook;
     bool draggingBlue = false, draggingGreen = false, draggingRed = false;
     std::atomic<bool> isPrepared{false};

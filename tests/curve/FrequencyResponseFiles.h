@@ -21,10 +21,10 @@ struct ResultBytes
     // 20 Hz to 19.9 kHz, so that every sample lies left of the page's border.
     static std::vector<float> logSpaced()
     {
-        std::vector<float> f ((size_t) samples);
+        std::vector<float> f ((size_t)samples);
 
         for (int i = 0; i < samples; ++i)
-            f[(size_t) i] = (float) (20.0 * std::pow (10.0, 2.998 * i / (samples - 1)));
+            f[(size_t)i] = (float)(20.0 * std::pow (10.0, 2.998 * i / (samples - 1)));
 
         return f;
     }
@@ -32,7 +32,8 @@ struct ResultBytes
     std::vector<char> bytes() const
     {
         std::vector<char> out;
-        const auto put = [&out] (const void* p) {
+        const auto put = [&out] (const void* p)
+        {
             juce::uint32 word;
             std::memcpy (&word, p, 4);
             word = juce::ByteOrder::swapIfBigEndian (word);

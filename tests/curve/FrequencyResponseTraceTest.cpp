@@ -19,7 +19,7 @@ ResultTrace parse (const std::vector<char>& bytes, Kind kind = Kind::point)
 {
     auto trace = ResultTrace::fromBytes (bytes.data(), bytes.size(), kind, width, height);
     EXPECT_TRUE (trace.has_value());
-    return trace.value_or (ResultTrace {});
+    return trace.value_or (ResultTrace{});
 }
 
 struct Sample
@@ -36,7 +36,10 @@ struct TraceCase
     size_t drawn;                               // samples in the trace
 };
 
-void PrintTo (const TraceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const TraceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ResultTraceSamples : public ::testing::TestWithParam<TraceCase>
 {
@@ -68,77 +71,76 @@ TEST_P (ResultTraceSamples, MapsCutsAndSkips)
 // channel y(v) = -55 - v. 2000 Hz lies at 485.333, 200 Hz at 257.667.
 INSTANTIATE_TEST_SUITE_P (
     Table, ResultTraceSamples,
-    ::testing::Values (
-        TraceCase { "frequency and magnitude to pixels",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { 0.01f, 200.0f }, { 1.0f, 2000.0f } },
-                    { { 30.0f, -73.0f }, { 257.667f, 27.0f }, { 485.333f, -73.0f } },
-                    700 },
-        TraceCase { "a negative magnitude counts by its size",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { -0.01f, 200.0f } },
-                    { { 30.0f, -73.0f }, { 257.667f, 27.0f } },
-                    700 },
-        TraceCase { "sample 0 at the right border starts the trace, later ones there are left out",
-                    Kind::point,
-                    { { 1.0f, 20000.0f }, { 1.0f, 20000.0f }, { 1.0f, 2000.0f } },
-                    { { 713.0f, -73.0f }, { 485.333f, -73.0f } },
-                    699 },
-        TraceCase { "just left of the border is drawn",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { 1.0f, 19990.0f } },
-                    { { 30.0f, -73.0f }, { 712.951f, -73.0f } },
-                    700 },
-        TraceCase { "below the axis held at 295, except sample 0",
-                    Kind::point,
-                    { { 1.0e-8f, 20.0f }, { 1.0e-8f, 200.0f } },
-                    { { 30.0f, 327.0f }, { 257.667f, 295.0f } },
-                    700 },
-        TraceCase { "above the page not limited",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { 1000.0f, 200.0f } },
-                    { { 30.0f, -73.0f }, { 257.667f, -223.0f } },
-                    700 },
-        TraceCase { "channel levels",
-                    Kind::channel,
-                    { { -400.0f, 20.0f }, { -400.0f, 200.0f }, { 100.0f, 2000.0f } },
-                    { { 30.0f, 345.0f }, { 257.667f, 295.0f }, { 485.333f, -155.0f } },
-                    700 },
-        TraceCase { "silence after sample 0 lies on the bottom line",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { 0.0f, 200.0f } },
-                    { { 30.0f, -73.0f }, { 257.667f, 295.0f } },
-                    700 },
-        TraceCase { "silence at sample 0 has no place: the next sample starts the trace",
-                    Kind::point,
-                    { { 0.0f, 20.0f }, { 1.0f, 200.0f } },
-                    { { 257.667f, -73.0f } },
-                    699 },
-        TraceCase { "NaN magnitude left out",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { nan, 200.0f }, { 1.0f, 2000.0f } },
-                    { { 30.0f, -73.0f }, { 485.333f, -73.0f } },
-                    699 },
-        TraceCase { "infinite magnitude left out",
-                    Kind::point,
-                    { { 1.0f, 20.0f }, { inf, 200.0f }, { 1.0f, 2000.0f } },
-                    { { 30.0f, -73.0f }, { 485.333f, -73.0f } },
-                    699 },
-        TraceCase { "minus infinite level left out, not held at the bottom",
-                    Kind::channel,
-                    { { 0.0f, 20.0f }, { -inf, 200.0f }, { 0.0f, 2000.0f } },
-                    { { 30.0f, -55.0f }, { 485.333f, -55.0f } },
-                    699 },
-        TraceCase { "NaN and infinite frequencies left out",
-                    Kind::point,
-                    { { 1.0f, nan }, { 1.0f, inf }, { 1.0f, 2000.0f } },
-                    { { 485.333f, -73.0f } },
-                    698 },
-        TraceCase { "0 Hz and negative frequencies left out",
-                    Kind::channel,
-                    { { 0.0f, 0.0f }, { 0.0f, -20.0f }, { 0.0f, 2000.0f } },
-                    { { 485.333f, -55.0f } },
-                    698 }));
+    ::testing::Values (TraceCase{"frequency and magnitude to pixels",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {0.01f, 200.0f}, {1.0f, 2000.0f}},
+                                 {{30.0f, -73.0f}, {257.667f, 27.0f}, {485.333f, -73.0f}},
+                                 700},
+                       TraceCase{"a negative magnitude counts by its size",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {-0.01f, 200.0f}},
+                                 {{30.0f, -73.0f}, {257.667f, 27.0f}},
+                                 700},
+                       TraceCase{"sample 0 at the right border starts the trace, later ones there are left out",
+                                 Kind::point,
+                                 {{1.0f, 20000.0f}, {1.0f, 20000.0f}, {1.0f, 2000.0f}},
+                                 {{713.0f, -73.0f}, {485.333f, -73.0f}},
+                                 699},
+                       TraceCase{"just left of the border is drawn",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {1.0f, 19990.0f}},
+                                 {{30.0f, -73.0f}, {712.951f, -73.0f}},
+                                 700},
+                       TraceCase{"below the axis held at 295, except sample 0",
+                                 Kind::point,
+                                 {{1.0e-8f, 20.0f}, {1.0e-8f, 200.0f}},
+                                 {{30.0f, 327.0f}, {257.667f, 295.0f}},
+                                 700},
+                       TraceCase{"above the page not limited",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {1000.0f, 200.0f}},
+                                 {{30.0f, -73.0f}, {257.667f, -223.0f}},
+                                 700},
+                       TraceCase{"channel levels",
+                                 Kind::channel,
+                                 {{-400.0f, 20.0f}, {-400.0f, 200.0f}, {100.0f, 2000.0f}},
+                                 {{30.0f, 345.0f}, {257.667f, 295.0f}, {485.333f, -155.0f}},
+                                 700},
+                       TraceCase{"silence after sample 0 lies on the bottom line",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {0.0f, 200.0f}},
+                                 {{30.0f, -73.0f}, {257.667f, 295.0f}},
+                                 700},
+                       TraceCase{"silence at sample 0 has no place: the next sample starts the trace",
+                                 Kind::point,
+                                 {{0.0f, 20.0f}, {1.0f, 200.0f}},
+                                 {{257.667f, -73.0f}},
+                                 699},
+                       TraceCase{"NaN magnitude left out",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {nan, 200.0f}, {1.0f, 2000.0f}},
+                                 {{30.0f, -73.0f}, {485.333f, -73.0f}},
+                                 699},
+                       TraceCase{"infinite magnitude left out",
+                                 Kind::point,
+                                 {{1.0f, 20.0f}, {inf, 200.0f}, {1.0f, 2000.0f}},
+                                 {{30.0f, -73.0f}, {485.333f, -73.0f}},
+                                 699},
+                       TraceCase{"minus infinite level left out, not held at the bottom",
+                                 Kind::channel,
+                                 {{0.0f, 20.0f}, {-inf, 200.0f}, {0.0f, 2000.0f}},
+                                 {{30.0f, -55.0f}, {485.333f, -55.0f}},
+                                 699},
+                       TraceCase{"NaN and infinite frequencies left out",
+                                 Kind::point,
+                                 {{1.0f, nan}, {1.0f, inf}, {1.0f, 2000.0f}},
+                                 {{485.333f, -73.0f}},
+                                 698},
+                       TraceCase{"0 Hz and negative frequencies left out",
+                                 Kind::channel,
+                                 {{0.0f, 0.0f}, {0.0f, -20.0f}, {0.0f, 2000.0f}},
+                                 {{485.333f, -55.0f}},
+                                 698}));
 
 TEST (ResultTrace, ReadsTheTraceNumberAndIgnoresTheCount)
 {
@@ -164,7 +166,7 @@ TEST (ResultTrace, ShortFilesGiveTheSamplesTheyHold)
     const auto full = file.bytes();
     ASSERT_EQ (full.size(), ResultTrace::fullSize);
 
-    for (size_t size : { 0, 1, 3 })
+    for (size_t size : {0, 1, 3})
         EXPECT_FALSE (ResultTrace::fromBytes (full.data(), size, Kind::point, width, height).has_value())
             << size << " bytes";
 
@@ -174,11 +176,11 @@ TEST (ResultTrace, ShortFilesGiveTheSamplesTheyHold)
     {
         size_t size, drawn;
     } const cases[] = {
-        { 4, 0 },    // trace number only
-        { 8, 0 },    // header only
-        { 2808, 0 }, // all magnitudes, no frequency
-        { 2811, 0 }, // a frequency cut short
-        { 2812, 1 }, { 2815, 1 }, { 5604, 699 }, { 5608, 700 },
+        {4, 0},    // trace number only
+        {8, 0},    // header only
+        {2808, 0}, // all magnitudes, no frequency
+        {2811, 0}, // a frequency cut short
+        {2812, 1}, {2815, 1}, {5604, 699}, {5608, 700},
     };
 
     for (auto c : cases)
@@ -198,11 +200,11 @@ TEST (ResultTrace, ShortFilesGiveTheSamplesTheyHold)
 
 TEST (ResultTrace, GarbageDrawsNothing)
 {
-    for (char fill : { '\xff', '\x7f', '\0' })
+    for (char fill : {'\xff', '\x7f', '\0'})
     {
         const std::vector<char> bytes (ResultTrace::fullSize, fill);
 
-        for (auto kind : { Kind::point, Kind::channel })
+        for (auto kind : {Kind::point, Kind::channel})
         {
             const auto trace = parse (bytes, kind);
 
@@ -223,13 +225,13 @@ TEST (ResultTrace, PathStartsAtTheFirstSampleAndJoinsTheRest)
     ResultTrace trace;
     EXPECT_TRUE (trace.toPath().isEmpty());
 
-    trace.samples = { { 30.0f, 10.0f }, { 40.0f, 20.0f }, { 50.0f, 5.0f } };
+    trace.samples = {{30.0f, 10.0f}, {40.0f, 20.0f}, {50.0f, 5.0f}};
     const auto path = trace.toPath();
     juce::Path::Iterator it (path);
     std::vector<std::pair<juce::Path::Iterator::PathElementType, juce::Point<float>>> elements;
 
     while (it.next())
-        elements.push_back ({ it.elementType, { it.x1, it.y1 } });
+        elements.push_back ({it.elementType, {it.x1, it.y1}});
 
     using E = juce::Path::Iterator;
     ASSERT_EQ (elements.size(), 3u);
@@ -243,7 +245,7 @@ TEST (ResultTrace, PathStartsAtTheFirstSampleAndJoinsTheRest)
 TEST (LoadRequest, RemembersEveryGroupAskedForUntilTaken)
 {
     LoadRequest request;
-    EXPECT_EQ ((int) request, 0);
+    EXPECT_EQ ((int)request, 0);
 
     // Loading a parameter file: the point traces, then both channels,
     // before the worker has looked.

@@ -15,19 +15,26 @@ namespace
 using Page = FrequencyResponseAndCrossoverComponent;
 using Kind = ResultTrace::Kind;
 
-constexpr int allPaths[] = { 1, 2, 3, 4, 5, 11, 12 };
+constexpr int allPaths[] = {1, 2, 3, 4, 5, 11, 12};
 
 juce::Path& pathNumbered (int n)
 {
     switch (n)
     {
-        case 1: return Page::myPath1;
-        case 2: return Page::myPath2;
-        case 3: return Page::myPath3;
-        case 4: return Page::myPath4;
-        case 5: return Page::myPath5;
-        case 11: return Page::myPathL;
-        default: return Page::myPathR;
+    case 1:
+        return Page::myPath1;
+    case 2:
+        return Page::myPath2;
+    case 3:
+        return Page::myPath3;
+    case 4:
+        return Page::myPath4;
+    case 5:
+        return Page::myPath5;
+    case 11:
+        return Page::myPathL;
+    default:
+        return Page::myPathR;
     }
 }
 
@@ -80,7 +87,7 @@ protected:
     {
         ResultBytes result;
         result.traceNumber = traceNumber;
-        result.magnitudes.assign ((size_t) ResultBytes::samples, 0.01f * (float) fileNumber);
+        result.magnitudes.assign ((size_t)ResultBytes::samples, 0.01f * (float)fileNumber);
         return result;
     }
 
@@ -141,11 +148,11 @@ TEST_F (FrequencyResponseWorker, StartsWithNothingToDrawAndNoRequest)
 {
     Page::mydisplayMode = 5;
     Page::mydisplayModeAll = 13;
-    writeResults ({ 1, 2, 3, 4, 5, 11, 12 });
+    writeResults ({1, 2, 3, 4, 5, 11, 12});
 
     auto& p = makePage();
     EXPECT_FALSE (p.getIsPrepared());
-    EXPECT_EQ ((int) Page::mydisplayMode, 0);
+    EXPECT_EQ ((int)Page::mydisplayMode, 0);
     EXPECT_EQ (Page::mydisplayModeAll.load(), 0);
 
     // The requests made before the page existed are gone: nothing is read.
@@ -175,17 +182,19 @@ struct PassCase
 {
     const char* name;
     int mode, modeAll;
-    std::map<int, int> files;   // file number -> trace number in it
-    std::map<int, int> filled;  // path -> file number now in it; the others keep what they had
+    std::map<int, int> files;  // file number -> trace number in it
+    std::map<int, int> filled; // path -> file number now in it; the others keep what they had
     int modeAllAfter;
 };
 
-void PrintTo (const PassCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const PassCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-const std::map<int, int> everyFile { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 11, 11 }, { 12, 12 } };
+const std::map<int, int> everyFile{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {11, 11}, {12, 12}};
 
-class FrequencyResponseLoadPass : public FrequencyResponseWorker,
-                                  public ::testing::WithParamInterface<PassCase>
+class FrequencyResponseLoadPass : public FrequencyResponseWorker, public ::testing::WithParamInterface<PassCase>
 {
 };
 
@@ -220,29 +229,33 @@ TEST_P (FrequencyResponseLoadPass, FillsThePathsOfTheRequest)
 INSTANTIATE_TEST_SUITE_P (
     Table, FrequencyResponseLoadPass,
     ::testing::Values (
-        PassCase { "mode 0 reads no file", 0, 0, everyFile, {}, 0 },
-        PassCase { "mode 3 reads points 1 to 3", 3, 0, everyFile, { { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0 },
-        PassCase { "mode 5 reads every point", 5, 0, everyFile,
-                   { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 } }, 0 },
-        PassCase { "a missing file keeps its path", 3, 0, { { 1, 1 }, { 3, 3 }, { 4, 4 } },
-                   { { 1, 1 }, { 3, 3 } }, 0 },
-        PassCase { "mode 11 reads the left channel", 11, 0, everyFile, { { 11, 11 } }, 0 },
-        PassCase { "mode 12 reads both channels", 12, 0, everyFile, { { 11, 11 }, { 12, 12 } }, 0 },
-        PassCase { "full reload with mode 0 reads both channels", 0, 13, everyFile, { { 11, 11 }, { 12, 12 } },
-                   0 },
-        PassCase { "full reload with mode 2", 2, 13, everyFile, { { 1, 1 }, { 2, 2 }, { 11, 11 }, { 12, 12 } }, 0 },
-        PassCase { "full reload with mode 12 reads every file", 12, 13, everyFile,
-                   { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 11, 11 }, { 12, 12 } }, 0 },
-        PassCase { "14 is no reload and stays", 0, 14, everyFile, {}, 14 },
-        PassCase { "the trace number picks the path", 2, 0, { { 1, 1 }, { 2, 4 } }, { { 1, 1 }, { 4, 2 } }, 0 },
-        PassCase { "a channel trace in a point file is dropped", 2, 0, { { 1, 11 }, { 2, 2 } }, { { 2, 2 } }, 0 },
-        PassCase { "a point trace in a channel file is dropped", 12, 0, { { 11, 3 }, { 12, 12 } }, { { 12, 12 } },
-                   0 },
-        PassCase { "a trace number of no path is dropped", 1, 0, { { 1, 99 } }, {}, 0 },
-        PassCase { "a stray trace number from the device stays within the result files", INT_MAX, 13, everyFile,
-                   { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 11, 11 }, { 12, 12 } }, 0 },
-        PassCase { "a negative number reads the channels of a full reload only", -3, 13, everyFile,
-                   { { 11, 11 }, { 12, 12 } }, 0 }));
+        PassCase{"mode 0 reads no file", 0, 0, everyFile, {}, 0},
+        PassCase{"mode 3 reads points 1 to 3", 3, 0, everyFile, {{1, 1}, {2, 2}, {3, 3}}, 0},
+        PassCase{"mode 5 reads every point", 5, 0, everyFile, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 0},
+        PassCase{"a missing file keeps its path", 3, 0, {{1, 1}, {3, 3}, {4, 4}}, {{1, 1}, {3, 3}}, 0},
+        PassCase{"mode 11 reads the left channel", 11, 0, everyFile, {{11, 11}}, 0},
+        PassCase{"mode 12 reads both channels", 12, 0, everyFile, {{11, 11}, {12, 12}}, 0},
+        PassCase{"full reload with mode 0 reads both channels", 0, 13, everyFile, {{11, 11}, {12, 12}}, 0},
+        PassCase{"full reload with mode 2", 2, 13, everyFile, {{1, 1}, {2, 2}, {11, 11}, {12, 12}}, 0},
+        PassCase{"full reload with mode 12 reads every file",
+                 12,
+                 13,
+                 everyFile,
+                 {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {11, 11}, {12, 12}},
+                 0},
+        PassCase{"14 is no reload and stays", 0, 14, everyFile, {}, 14},
+        PassCase{"the trace number picks the path", 2, 0, {{1, 1}, {2, 4}}, {{1, 1}, {4, 2}}, 0},
+        PassCase{"a channel trace in a point file is dropped", 2, 0, {{1, 11}, {2, 2}}, {{2, 2}}, 0},
+        PassCase{"a point trace in a channel file is dropped", 12, 0, {{11, 3}, {12, 12}}, {{12, 12}}, 0},
+        PassCase{"a trace number of no path is dropped", 1, 0, {{1, 99}}, {}, 0},
+        PassCase{"a stray trace number from the device stays within the result files",
+                 INT_MAX,
+                 13,
+                 everyFile,
+                 {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {11, 11}, {12, 12}},
+                 0},
+        PassCase{
+            "a negative number reads the channels of a full reload only", -3, 13, everyFile, {{11, 11}, {12, 12}}, 0}));
 
 TEST_F (FrequencyResponseWorker, BadResultFilesDrawNothingFromGarbage)
 {
@@ -252,11 +265,11 @@ TEST_F (FrequencyResponseWorker, BadResultFilesDrawNothingFromGarbage)
     music.file ("reveivefft2.bin").replaceWithData ("\x02\x00", 2);
 
     auto nanFile = resultOf (3, 3);
-    nanFile.magnitudes.assign ((size_t) ResultBytes::samples, std::numeric_limits<float>::quiet_NaN());
+    nanFile.magnitudes.assign ((size_t)ResultBytes::samples, std::numeric_limits<float>::quiet_NaN());
     writeFile (music.file ("reveivefft3.bin"), nanFile.bytes());
 
     auto infiniteFile = resultOf (4, 4);
-    infiniteFile.frequencies.assign ((size_t) ResultBytes::samples, std::numeric_limits<float>::infinity());
+    infiniteFile.frequencies.assign ((size_t)ResultBytes::samples, std::numeric_limits<float>::infinity());
     writeFile (music.file ("reveivefft4.bin"), infiniteFile.bytes());
 
     // A short file draws what it holds: its first 10 samples.
@@ -291,7 +304,7 @@ TEST_F (FrequencyResponseWorker, BadResultFilesDrawNothingFromGarbage)
 
 TEST_F (FrequencyResponseWorker, ServesBothRequestsOfAParameterLoad)
 {
-    writeResults ({ 1, 2, 3, 4, 5, 11, 12 });
+    writeResults ({1, 2, 3, 4, 5, 11, 12});
     makePage();
 
     // A first pass whose publishing the test holds up: the worker waits for
@@ -308,13 +321,15 @@ TEST_F (FrequencyResponseWorker, ServesBothRequestsOfAParameterLoad)
     waitFftEvent.signal();
 
     const auto expected = [] (int n) { return expectedTrace (n, n, n); };
-    EXPECT_TRUE (waitUntil ([&] {
-        for (auto n : { 1, 2, 3, 11, 12 })
-            if (tracePath (n) != expected (n))
-                return false;
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            for (auto n : {1, 2, 3, 11, 12})
+                if (tracePath (n) != expected (n))
+                    return false;
 
-        return page->getIsPrepared();
-    }));
+            return page->getIsPrepared();
+        }));
 
     // Exactly what was asked for.
     EXPECT_TRUE (tracePath (4).isEmpty());
@@ -336,7 +351,7 @@ TEST_F (FrequencyResponseWorker, DestroyingThePageWhileTheWorkerWaitsEndsAtOnce)
 
 TEST_F (FrequencyResponseWorker, DestroyingThePageDuringAPassLetsThePassFinish)
 {
-    writeResults ({ 1, 2, 3 });
+    writeResults ({1, 2, 3});
     makePage();
 
     Page::mydisplayMode = 3;
@@ -352,7 +367,7 @@ TEST_F (FrequencyResponseWorker, DestroyingThePageDuringAPassLetsThePassFinish)
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
     EXPECT_FALSE (waitFftEvent.wait (0));
 
-    for (auto n : { 1, 2, 3 })
+    for (auto n : {1, 2, 3})
         EXPECT_EQ (tracePath (n), expectedTrace (n, n, n)) << "path " << n;
 
     // The worker's abandoned lock request is harmless once delivered.
