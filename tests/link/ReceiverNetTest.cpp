@@ -1,0 +1,610 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "app/MainComponent.h"
+#include "curve/CornerDragger.h"
+#include "link/Receiver.h"
+#include "tests/link/CacheBlocks.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/TempMusicFolder.h"
+#include "tests/support/UdpListener.h"
+
+#include <functional>
+
+namespace
+{
+const juce::String unit = "127.0.0.1";
+const juce::String otherUnit = "127.0.0.2";
+
+template <typename... Args> juce::OSCMessage reply (char c0, char c1, Args&&... args)
+{
+    return Command::makeMessage (c0, c1, std::forward<Args> (args)...);
+}
+
+// "LV 1 -3": the letters, then the arguments; whole floats without decimals.
+juce::String describe (const DecodedMessage& m)
+{
+    auto line = m.letters();
+
+    for (size_t i = 2; i < m.args.size(); ++i)
+    {
+        const auto& a = m.args[i];
+        line << ' ';
+
+        if (a.type == 'i')
+            line << a.i;
+        else if (a.type == 'f')
+            line << (std::floor (a.f) == a.f ? juce::String ((int)a.f) : juce::String (a.f, 2));
+        else
+            line << a.s.quoted();
+    }
+
+    return line;
+}
+
+// Lets posted notifications run, then collects what reached the unit.
+juce::StringArray sentCommands (UdpListener& device)
+{
+    pumpMessages (50);
+    juce::StringArray lines;
+
+    for (const auto& m : device.drain())
+        lines.add (describe (m));
+
+    return lines;
+}
+
+// The same reply without its last argument.
+juce::OSCMessage withoutLast (const juce::OSCMessage& m)
+{
+    juce::OSCMessage shorter{m.getAddressPattern()};
+    for (int i = 0; i + 1 < m.size(); ++i)
+        shorter.addArgument (m[i]);
+    return shorter;
+}
+
+// Everything the window shows that a reply could change: every label's
+// text, every slider's value, every combo box's choice, every button's
+// text and colours, the curve handles, and the meter statics.
+void describeComponent (juce::Component& c, juce::StringArray& out)
+{
+    if (auto* l = dynamic_cast<juce::Label*> (&c))
+        out.add ("label " + l->getText());
+    else if (auto* s = dynamic_cast<juce::Slider*> (&c))
+        out.add ("slider " + juce::String (s->getValue()) + " " + juce::String (s->getMaxValue()));
+    else if (auto* cb = dynamic_cast<juce::ComboBox*> (&c))
+        out.add ("combo " + juce::String (cb->getSelectedId()));
+    else if (auto* b = dynamic_cast<juce::TextButton*> (&c))
+        out.add ("button " + b->getButtonText() + " " + b->findColour (juce::TextButton::buttonColourId).toString() +
+                 " " + b->findColour (juce::TextButton::textColourOffId).toString());
+    else if (dynamic_cast<CornerDragger*> (&c) != nullptr)
+        out.add ("handle " + c.getBounds().toString());
+
+    for (auto* child : c.getChildren())
+        describeComponent (*child, out);
+}
+
+juce::String windowState (MainContentComponent& main)
+{
+    juce::StringArray out;
+    describeComponent (main, out);
+
+    for (auto v : Receiver::recieve_va_old)
+        out.add (juce::String (v));
+
+    auto& editor = main.centerComponent.curveDesignPage.curveEditor;
+    out.add (editor.startPoint.toString() + " " + editor.endPoint.toString() + " " +
+             juce::String (CurveComponent::currentPos) + " " + juce::String (CurveComponent::currentPosH));
+    out.add (juce::String (LeftComponent::getMlValue()) + " " + juce::String (LeftComponent::getNlValue()));
+    return out.joinIntoString ("\n");
+}
+
+std::vector<juce::Slider*> barMeters (juce::Component& panel)
+{
+    std::vector<juce::Slider*> meters;
+    for (auto* child : panel.getChildren())
+        if (auto* s = dynamic_cast<juce::Slider*> (child);
+            s != nullptr && s->getSliderStyle() == juce::Slider::LinearBarVertical)
+            meters.push_back (s);
+    std::sort (meters.begin(), meters.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
+    return meters;
+}
+
+juce::StringArray labelTexts (juce::Component& panel)
+{
+    juce::StringArray texts;
+    for (auto* child : panel.getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child))
+            texts.add (l->getText());
+    return texts;
+}
+
+//==============================================================================
+// The whole main view, whose receiver reaches the real panels; a unit on
+// loopback records what the application sends back.
+class ReplyDispatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (device.isBound());
+        main = std::make_unique<MainContentComponent>();
+        pumpMessages (100); // the panels' start-up notifications, sent to no unit
+        sendCommand.setCurrentIpAddr (unit);
+        device.drain (20);
+    }
+
+    void TearDown() override
+    {
+        sendCommand.setCurrentIpAddr ({});
+        main.reset();
+        pumpMessages (20);
+    }
+
+    void receive (const juce::OSCMessage& m) { main->receiver.oscMessageReceived (m); }
+
+    // Receives the reply, lets the notifications run and returns what was sent back.
+    juce::StringArray answer (const juce::OSCMessage& m)
+    {
+        receive (m);
+        return sentCommands (device);
+    }
+
+    void writeCache (const juce::String& name, const juce::MemoryBlock& b)
+    {
+        music.file (name).replaceWithData (b.getData(), b.getSize());
+    }
+
+    CurveComponent& editor() { return main->centerComponent.curveDesignPage.curveEditor; }
+
+    int handleCount()
+    {
+        const juce::ScopedLock lock (editor().points.getLock());
+        return editor().points.size();
+    }
+
+    TempMusicFolder music;
+    UdpListener device;
+    std::unique_ptr<MainContentComponent> main;
+};
+
+TEST_F (ReplyDispatch, RowsWithAnAddressApplyOnlyTheCurrentUnitsReplies)
+{
+    auto& right = main->rightComponent;
+
+    const struct
+    {
+        const char* name;
+        std::function<juce::OSCMessage (juce::String)> make;
+        std::function<bool()> applied;
+    } rows[] = {
+        {"G,N", [] (juce::String a) { return reply ('G', 'N', -12.0f, a); },
+         [&] { return right.getMasterSliderValue() == -12.0f; }},
+        {"A,A", [] (juce::String a) { return reply ('A', 'A', 1, a); },
+         [&] { return right.getAnalogComboValue() == 1; }},
+        {"B,P", [] (juce::String a) { return reply ('B', 'P', RightComponent::onoff ? 1 : 0, a); },
+         [] { return RightComponent::onoff == false; }},
+        {"M,T", [] (juce::String a) { return reply ('M', 'T', RightComponent::mute ? 0 : 1, a); },
+         [] { return RightComponent::mute == false; }},
+        {"C,S", [] (juce::String a) { return reply ('C', 'S', 6, a); },
+         [&] { return main->bottomSystemComponent.getComboCSValue() == 6; }},
+        {"V,A",
+         [] (juce::String a)
+         {
+             auto m = reply ('V', 'A');
+             for (int i = 0; i < 20; ++i)
+                 m.addFloat32 (1677721.6f); // -20 dB
+             m.addString (a);
+             return m;
+         },
+         [] { return juce::approximatelyEqual (Receiver::recieve_va_old[0], -20.0f); }},
+    };
+
+    for (const auto& row : rows)
+    {
+        std::fill (std::begin (Receiver::recieve_va_old), std::end (Receiver::recieve_va_old), -100.0f);
+        RightComponent::onoff = true;
+        RightComponent::mute = true;
+
+        const auto before = windowState (*main);
+        EXPECT_TRUE (answer (row.make (otherUnit)).isEmpty()) << row.name;
+        EXPECT_TRUE (answer (row.make ("127.0.0.10")).isEmpty()) << row.name;
+        EXPECT_TRUE (answer (row.make ("127.0.0.")).isEmpty()) << row.name;
+        EXPECT_TRUE (answer (row.make ({})).isEmpty()) << row.name;
+        EXPECT_EQ (windowState (*main), before) << row.name << ": another unit's reply changed the window";
+
+        answer (row.make (unit));
+        EXPECT_TRUE (row.applied()) << row.name << ": the current unit's reply was not applied";
+    }
+}
+
+TEST_F (ReplyDispatch, WithNoUnitChosenOnlyAnEmptyAddressMatches)
+{
+    sendCommand.setCurrentIpAddr ({});
+
+    auto meters = [] (const juce::OSCMessage& address)
+    {
+        auto m = reply ('V', 'A');
+        for (int i = 0; i < 20; ++i)
+            m.addFloat32 (167772.16f); // -40 dB
+        m.addArgument (address[0]);
+        return m;
+    };
+
+    juce::OSCMessage someUnit{"/x"}, noText{"/x"}, empty{"/x"};
+    someUnit.addString (unit);
+    noText.addInt32 (127); // not a text: reads as the empty one
+    empty.addString ({});
+
+    receive (meters (someUnit));
+    EXPECT_EQ (Receiver::recieve_va_old[3], -100.0f);
+
+    receive (meters (empty));
+    EXPECT_FLOAT_EQ (Receiver::recieve_va_old[3], -40.0f);
+
+    std::fill (std::begin (Receiver::recieve_va_old), std::end (Receiver::recieve_va_old), -100.0f);
+    receive (meters (noText));
+    EXPECT_FLOAT_EQ (Receiver::recieve_va_old[3], -40.0f);
+}
+
+TEST_F (ReplyDispatch, MetersReachTheOutputBandPanelAndTheOutputPanel)
+{
+    auto m = reply ('V', 'A');
+    for (int i = 0; i < 10; ++i)
+        m.addFloat32 (167772.16f); // level -40 dB: meter -22.641
+    for (int i = 0; i < 10; ++i)
+        m.addFloat32 (0.0f);
+    m.addString (unit);
+
+    answer (m);
+
+    const auto band = barMeters (main->bottomPanelComponent);
+    const auto output = barMeters (main->rightComponent);
+    ASSERT_EQ (band.size(), 8u);
+    ASSERT_EQ (output.size(), 2u);
+
+    for (auto* meter : band)
+        EXPECT_NEAR (meter->getValue(), -22.641, 1e-3);
+    for (auto* meter : output)
+        EXPECT_NEAR (meter->getValue(), -22.641, 1e-3);
+}
+
+TEST_F (ReplyDispatch, RepliesWithTooFewArgumentsAreIgnored)
+{
+    const juce::OSCMessage full[] = {
+        reply ('S', 'C', 1, 2),
+        reply ('O', 'T', 1200.0f, 2400.0f, 3600.0f, -20.0f, 2, 2, 3, 100, 200, 300),
+        reply ('I', 'L', -30.0f),
+        reply ('G', 'N', -12.0f, unit),
+        reply ('A', 'A', 1, unit),
+        reply ('B', 'P', 0, unit),
+        reply ('M', 'T', 0, unit),
+        reply ('C', 'S', 5, unit),
+        reply ('4', '8', 1),
+        reply ('V', 'R', juce::String ("1000203")),
+        reply ('U', 'N', juce::String ("Stage")),
+        reply ('L', 'V', 1, -7.0f),
+        reply ('M', 'N', 13),
+    };
+
+    const auto before = windowState (*main);
+    const auto modeBefore = FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load();
+
+    for (const auto& m : full)
+    {
+        const auto letters = juce::String::charToString ((char)m[0].getInt32()) + (char)m[1].getInt32();
+        EXPECT_TRUE (answer (withoutLast (m)).isEmpty()) << letters;
+        EXPECT_EQ (windowState (*main), before) << letters;
+    }
+
+    auto meters = reply ('V', 'A');
+    for (int i = 0; i < 20; ++i)
+        meters.addFloat32 (16777216.0f);
+    receive (meters); // 22 arguments: no address
+    EXPECT_EQ (windowState (*main), before);
+    EXPECT_EQ (FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load(), modeBefore);
+}
+
+TEST_F (ReplyDispatch, NoArgumentsNoLettersOrUnknownLettersAreIgnored)
+{
+    const auto before = windowState (*main);
+
+    juce::OSCMessage none{Command::addressPattern}, one{Command::addressPattern}, floats{Command::addressPattern};
+    one.addInt32 ('O');
+    floats.addFloat32 ('O');
+    floats.addFloat32 ('K');
+
+    for (const auto& m : {none, one, floats, reply ('Z', 'Z', 1, 2, 3), reply ('K', 'O')})
+        EXPECT_TRUE (answer (m).isEmpty());
+
+    EXPECT_EQ (windowState (*main), before);
+    EXPECT_FALSE (waitAbleEvent.wait (0));
+}
+
+TEST_F (ReplyDispatch, OnlyTheLowEightBitsOfTheLettersCount)
+{
+    waitAbleEvent.reset();
+    juce::OSCMessage m{Command::addressPattern};
+    m.addInt32 ('O' + 0x1200);
+    m.addInt32 ('K' - 0x100);
+    receive (m);
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+}
+
+TEST_F (ReplyDispatch, ArgumentsOfAnotherTypeReadAsZero)
+{
+    // L,V with a text for the channel reads channel 0: the TWEETER level.
+    answer (reply ('L', 'V', juce::String ("one"), -9.0f));
+    EXPECT_EQ (main->bottomPanelComponent.getSliderValueLevel5(), -9.0f);
+
+    // G,N with an int gain reads 0 dB.
+    main->rightComponent.setMasterSliderValue (-20.0f);
+    sentCommands (device);
+    EXPECT_EQ (answer (reply ('G', 'N', 5, unit)), juce::StringArray ("GA 0"));
+}
+
+TEST_F (ReplyDispatch, GainsAndLevelsThatAreNoNumbersAreIgnored)
+{
+    const auto before = windowState (*main);
+    const auto nan = std::nanf ("");
+
+    for (const auto& m : {reply ('G', 'N', nan, unit), reply ('G', 'N', INFINITY, unit), reply ('L', 'V', 1, nan),
+                          reply ('L', 'V', 3, -INFINITY), reply ('I', 'L', nan),
+                          reply ('O', 'T', nan, 1.0f, 1.0f, 1.0f, 1, 1, 1, 1, 1, 1)})
+        EXPECT_TRUE (answer (m).isEmpty());
+
+    EXPECT_EQ (windowState (*main), before);
+}
+
+TEST_F (ReplyDispatch, BandLevelByChannel)
+{
+    const struct
+    {
+        int channel;
+        float level;
+        std::function<float()> get;
+        const char* sent;
+    } cases[] = {
+        {1, -1.0f, [] { return BottomPanelComponent::level1; }, "LV 1 -1"},
+        {3, -2.0f, [] { return BottomPanelComponent::level3; }, "LV 3 -2"},
+        {5, -3.0f, [] { return BottomPanelComponent::level5; }, "LV 5 -3"},
+        {2, -4.0f, [] { return BottomPanelComponent::level5; }, "LV 5 -4"}, // channel 2 is the TWEETER too
+        {0, -5.0f, [] { return BottomPanelComponent::level5; }, "LV 5 -5"},
+        {7, -6.0f, [] { return BottomPanelComponent::level7; }, "LV 7 -6"},
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (answer (reply ('L', 'V', c.channel, c.level)), juce::StringArray (c.sent)) << c.channel;
+        EXPECT_EQ (c.get(), c.level) << c.channel;
+    }
+
+    EXPECT_TRUE (answer (reply ('L', 'V', 1, -1.0f)).isEmpty()); // unchanged: nothing sent back
+}
+
+TEST_F (ReplyDispatch, SampleClockTextsAndSourceFourChangesNothing)
+{
+    auto& system = main->bottomSystemComponent;
+
+    answer (reply ('S', 'C', 2, 5));
+    EXPECT_EQ (system.getLabelSL(), "96k Hz");
+    answer (reply ('S', 'C', 3, 9));
+    EXPECT_EQ (system.getLabelSL(), "Not Support");
+
+    const auto before = windowState (*main);
+    EXPECT_TRUE (answer (reply ('S', 'C', 4, 1)).isEmpty());
+    EXPECT_EQ (windowState (*main), before);
+}
+
+TEST_F (ReplyDispatch, StatusReplySetsFrequenciesSignalClockFilterAndMarkers)
+{
+    const auto sent = answer (reply ('O', 'T', 1200.9f, -80.5f, 30000.0f, -20.0f, 2, 4, 3, 111, 222, 333));
+
+    EXPECT_EQ (main->bottomPanelComponent.getFreq1(), 1200);
+    EXPECT_EQ (main->bottomPanelComponent.getFreq2(), -80);
+    EXPECT_EQ (main->bottomPanelComponent.getFreq3(), 30000);
+    EXPECT_EQ (LeftComponent::getNlValue(), -20.0f);
+    EXPECT_EQ (main->bottomSystemComponent.getLabelSL(), "44.1k");
+    EXPECT_EQ (main->bottomSystemComponent.getComboCSValue(), 5);
+    EXPECT_EQ (main->bottomSystemComponent.getComboFilterValue(), 3);
+
+    auto& page = main->centerComponent.responsePage;
+    EXPECT_EQ (page.getCurrentPosBlue(), 111);
+    EXPECT_EQ (page.getCurrentPosGreen(), 222);
+    EXPECT_EQ (page.getCurrentPosRed(), 333);
+
+    EXPECT_TRUE (sent.contains ("NL -20")) << sent.joinIntoString (", ");
+    EXPECT_TRUE (sent.contains ("CS 2")) << sent.joinIntoString (", "); // AES
+    EXPECT_TRUE (sent.contains ("AP 1024")) << sent.joinIntoString (", ");
+
+    // The same status again changes nothing and sends nothing.
+    EXPECT_TRUE (answer (reply ('O', 'T', 1200.9f, -80.5f, 30000.0f, -20.0f, 2, 4, 3, 111, 222, 333)).isEmpty());
+
+    // Rate code 7 leaves the label, clock source 4 leaves the combo.
+    answer (reply ('O', 'T', 1.0f, 2.0f, 3.0f, -20.0f, 4, 7, 3, 1, 2, 3));
+    EXPECT_EQ (main->bottomSystemComponent.getLabelSL(), "44.1k");
+    EXPECT_EQ (main->bottomSystemComponent.getComboCSValue(), 5);
+}
+
+TEST_F (ReplyDispatch, InputLevelAndItsText)
+{
+    auto* meter = main->leftComponent.getinputLevelSlider();
+
+    const struct
+    {
+        float v;
+        double meter;
+        const char* text;
+    } cases[] = {
+        {-100.0f, -0.5, "-3.0dB"},
+        {-30.0f, -32.0, "67.0dB"},
+        {0.0f, -80.0, "97.0dB"}, // -84 on the meter's scale, which ends at -80
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (answer (reply ('I', 'L', c.v)).isEmpty());
+        EXPECT_EQ (meter->getValue(), c.meter) << c.v;
+        EXPECT_EQ (main->leftComponent.getTopLabel()->getText(), c.text) << c.v;
+    }
+
+    answer (reply ('C', 'L'));
+    EXPECT_EQ (meter->getValue(), 0.0);
+}
+
+TEST_F (ReplyDispatch, MeasureModeFromAnyUnitVersionAndNameWithoutUnit)
+{
+    EXPECT_EQ (answer (reply ('4', '8', 1)), juce::StringArray ({"MT 5 1", "CR 1", "MD 83"}));
+    EXPECT_TRUE (LeftComponent::getM48v());
+
+    sendCommand.setCurrentIpAddr (otherUnit);
+    answer (reply ('4', '8', 0));
+    EXPECT_FALSE (LeftComponent::getM48v());
+    sendCommand.setCurrentIpAddr (unit);
+
+    answer (reply ('V', 'R', juce::String ("1000203")));
+    const auto texts = labelTexts (main->bottomSaveComponent);
+    EXPECT_TRUE (texts.contains ("2.03")) << texts.joinIntoString ("|");
+    EXPECT_TRUE (texts.contains ("1000")) << texts.joinIntoString ("|");
+
+    // No unit has been chosen on the top bar: a name changes no label.
+    const auto before = windowState (*main);
+    EXPECT_TRUE (answer (reply ('U', 'N', juce::String ("Stage left"))).isEmpty());
+    EXPECT_EQ (windowState (*main), before);
+}
+
+TEST_F (ReplyDispatch, HeartbeatAnswerSignalsTheWatchdogsEvent)
+{
+    waitAbleEvent.reset();
+    const auto sent = answer (reply ('O', 'K'));
+    EXPECT_TRUE (sent.isEmpty()) << sent.joinIntoString (", ");
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+}
+
+TEST_F (ReplyDispatch, PushBackSendsTheSettingsInOrder)
+{
+    const struct
+    {
+        int lfeFormatId;
+        const char* foCode;
+    } modes[] = {{5, "FO 0"}, {2, "FO 12"}, {3, "FO 4"}, {4, "FO 0"}, {1, "FO 0"}};
+
+    main->rightComponent.setMasterSliderValue (-6.0f);
+    main->bottomPanelComponent.setSliderValueLevel3 (-2.0f);
+    main->rightComponent.setAnalogComboValue (1);
+    pumpMessages();
+
+    for (const auto& mode : modes)
+    {
+        main->bottomSystemComponent.setComboSubValue (mode.lfeFormatId);
+        sentCommands (device);
+
+        const auto sent = answer (reply ('R', 'F'));
+        const juce::StringArray expected{mode.foCode, RightComponent::mute ? "MU 1" : "MU 0",
+                                         "GA -6",     "LV 1 0",
+                                         "LV 3 -2",   "LV 5 0",
+                                         "LV 7 0",    "ML 190",
+                                         "NL -80",    "SE 1",
+                                         "MT 1 0",    "MT 2 0",
+                                         "MT 3 0",    "MT 4 0"};
+        EXPECT_EQ (sent, expected) << "LFE FORMAT " << mode.lfeFormatId;
+    }
+}
+
+TEST_F (ReplyDispatch, RegisterRestoreSetsGainModeMicGainAndMutes)
+{
+    juce::int32 gainBits;
+    const float gain = 0.5f; // -6.02 dB
+    std::memcpy (&gainBits, &gain, 4);
+    writeCache ("reg", CacheBlocks::ints ({0, 0, 0, gainBits, 0, 0, 0, 0, 0, 48 + 12, 150, 0, 0b0101, 0}));
+
+    const auto sent = answer (reply ('R', 'K'));
+
+    EXPECT_EQ (main->rightComponent.getMasterSliderValue(), -6.0f); // -6.02 dB on a fader of whole dB
+    EXPECT_EQ (main->bottomSystemComponent.getComboSFValue(), 1);
+    EXPECT_EQ (main->bottomSystemComponent.getComboSubValue(), 2);
+    EXPECT_EQ (LeftComponent::getMlValue(), 150.0f);
+    EXPECT_TRUE (main->bottomPanelComponent.getM1Mute());
+    EXPECT_FALSE (main->bottomPanelComponent.getM2Mute());
+    EXPECT_TRUE (main->bottomPanelComponent.getM3Mute());
+    EXPECT_FALSE (main->bottomPanelComponent.getM4Mute());
+
+    for (auto line : {"MT 1 1", "MT 2 0", "MT 3 1", "MT 4 0", "ML 150", "FO 12"})
+        EXPECT_TRUE (sent.contains (line)) << line << " not in " << sent.joinIntoString (", ");
+    EXPECT_TRUE (sent[0].startsWith ("MT 1")) << sent.joinIntoString (", ");
+
+    // Again: the mutes are sent again, nothing else has changed.
+    EXPECT_EQ (answer (reply ('R', 'K')), juce::StringArray ({"MT 1 1", "MT 2 0", "MT 3 1", "MT 4 0"}));
+}
+
+TEST_F (ReplyDispatch, CurveRestoreWithoutRegisterFile)
+{
+    writeCache ("despoint", CacheBlocks::despoint (2, 40.0f, 600.0f, {5, 688, 150, 80}));
+    const auto masterBefore = main->rightComponent.getMasterSliderValue();
+
+    EXPECT_TRUE (answer (reply ('R', 'K')).isEmpty());
+
+    EXPECT_EQ (handleCount(), 0);
+    EXPECT_EQ (editor().startPoint, juce::Point<int> (5, 150));
+    EXPECT_EQ (editor().endPoint.y, 80);
+    EXPECT_EQ (CurveComponent::getCurrentPos(), 40);
+    EXPECT_EQ (CurveComponent::getCurrentPosH(), 600);
+    EXPECT_EQ (main->rightComponent.getMasterSliderValue(), masterBefore);
+}
+
+TEST_F (ReplyDispatch, CurveRestoreBuildsHandlesForThePointsBetweenTheEnds)
+{
+    writeCache ("despoint", CacheBlocks::despoint (4, 13.0f, 688.0f, {5, 200, 400, 688, 112, 90, 130, 112}));
+    answer (reply ('R', 'K'));
+
+    const juce::ScopedLock lock (editor().points.getLock());
+    ASSERT_EQ (editor().points.size(), 2);
+    EXPECT_EQ (editor().points[0]->getBounds(), juce::Rectangle<int> (194, 84, 12, 12));
+    EXPECT_EQ (editor().points[1]->getBounds(), juce::Rectangle<int> (394, 124, 12, 12));
+    EXPECT_EQ (editor().points[0]->getParentComponent(), &editor());
+    EXPECT_TRUE (editor().points[1]->isVisible());
+}
+
+TEST_F (ReplyDispatch, CurveRestoreOfAnOversizedOrShortFileStaysWithinWhatIsThere)
+{
+    // 100 points declared and present: the ends and at most 62 handles.
+    juce::MemoryBlock big = CacheBlocks::despoint (100, 13.0f, 688.0f, {});
+    for (int i = 0; i < 100; ++i)
+        CacheBlocks::appendFloat (big, 20.0f + (float)i);
+    for (int i = 0; i < 100; ++i)
+        CacheBlocks::appendFloat (big, 50.0f + (float)i);
+    writeCache ("despoint", big);
+    answer (reply ('R', 'K'));
+    EXPECT_EQ (handleCount(), 62);
+    EXPECT_EQ (editor().endPoint.y, 149);
+
+    // 40 declared, 50 values: 9 handles whose y is there; the right end keeps its y.
+    juce::MemoryBlock shortFile = CacheBlocks::despoint (40, 13.0f, 688.0f, {});
+    for (int i = 0; i < 50; ++i)
+        CacheBlocks::appendFloat (shortFile, 100.0f);
+    writeCache ("despoint", shortFile);
+    answer (reply ('R', 'K'));
+    EXPECT_EQ (handleCount(), 9);
+    EXPECT_EQ (editor().endPoint.y, 149);
+}
+
+TEST_F (ReplyDispatch, ShortRegisterFileSkipsTheRegisterStepOnly)
+{
+    writeCache ("reg", CacheBlocks::ints ({0, 0, 0, 0x3f000000, 0, 0, 0, 0, 0, 48 + 12, 150, 0, 15}));
+    writeCache ("despoint", CacheBlocks::despoint (2, 30.0f, 500.0f, {5, 688, 112, 112}));
+    const auto masterBefore = main->rightComponent.getMasterSliderValue();
+
+    EXPECT_TRUE (answer (reply ('R', 'K')).isEmpty());
+    EXPECT_EQ (main->rightComponent.getMasterSliderValue(), masterBefore);
+    EXPECT_FALSE (main->bottomPanelComponent.getM1Mute());
+    EXPECT_EQ (CurveComponent::getCurrentPos(), 30);
+}
+
+TEST_F (ReplyDispatch, NoCacheFilesNoRestore)
+{
+    const auto before = windowState (*main);
+    EXPECT_TRUE (answer (reply ('R', 'K')).isEmpty());
+    EXPECT_EQ (windowState (*main), before);
+    EXPECT_EQ (handleCount(), 2);
+}
+} // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "curve/FrequencyResponseAndCrossoverComponent.h"
+#include "link/Receiver.h"
+#include "tests/link/CacheBlocks.h"
+#include "tests/support/AlertWindows.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/TempMusicFolder.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+// A receiver on its own, with no panels: data blocks, M,N and O,K need none.
+class BareReceiver : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        waitAbleEvent.reset();
+        waitFftEvent.reset();
+    }
+
+    // Sends one datagram to the receiver's port on loopback and lets the
+    // message thread handle what the framework posts.
+    void sendDatagram (const void* data, size_t size)
+    {
+        juce::DatagramSocket socket (false);
+        ASSERT_EQ (socket.write ("127.0.0.1", Receiver::replyPort, data, (int)size), (int)size);
+        pumpMessages (100);
+    }
+
+    void sendMessage (const juce::OSCMessage& m)
+    {
+        juce::OSCSender sender;
+        ASSERT_TRUE (sender.connect ("127.0.0.1", Receiver::replyPort));
+        ASSERT_TRUE (sender.send (m));
+        pumpMessages (100);
+    }
+
+    void receive (const juce::MemoryBlock& b)
+    {
+        juce::OSCMessage m{Command::addressPattern};
+        m.addBlob (b);
+        receiver.oscMessageReceived (m);
+    }
+
+    TempMusicFolder music;
+    Receiver receiver;
+};
+
+TEST_F (BareReceiver, ResultsAnnouncedByMNAfterTheirBlocks)
+{
+    using namespace CacheBlocks;
+    FrequencyResponseAndCrossoverComponent::mydisplayModeAll = 0;
+
+    receive (resultHeader (3, 1400));
+    for (int i = 0; i < 5; ++i)
+        receive (payload (1024, i));
+    receive (payload (480));
+    receive (marker (187));
+    EXPECT_EQ (music.file ("reveivefft3.bin").getSize(), 5608);
+
+    receiver.oscMessageReceived (Command::makeMessage ('M', 'N', 5));
+    EXPECT_EQ (FrequencyResponseAndCrossoverComponent::mydisplayMode.load(), 3);
+    EXPECT_EQ (FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load(), 0);
+    EXPECT_TRUE (waitFftEvent.wait (0));
+
+    receive (resultHeader (12, 1400));
+    receive (marker (187));
+    receiver.oscMessageReceived (Command::makeMessage ('M', 'N', 13));
+    EXPECT_EQ (FrequencyResponseAndCrossoverComponent::mydisplayMode.load(), 12);
+    EXPECT_EQ (FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load(), 13);
+    EXPECT_TRUE (waitFftEvent.wait (0));
+
+    receiver.oscMessageReceived (Command::makeMessage ('M', 'N', 12)); // not above 12: the reload-all value stays
+    EXPECT_EQ (FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load(), 13);
+
+    FrequencyResponseAndCrossoverComponent::mydisplayModeAll = 0;
+    FrequencyResponseAndCrossoverComponent::mydisplayMode.clear();
+}
+
+TEST_F (BareReceiver, RepliesArriveOnPort9002AndRunOnTheMessageThread)
+{
+    sendMessage (Command::makeMessage ('O', 'K'));
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+
+    // Data blocks come the same way.
+    juce::OSCMessage m{Command::addressPattern};
+    m.addBlob (CacheBlocks::marker (17));
+    sendMessage (m);
+    juce::OSCMessage data{Command::addressPattern};
+    data.addBlob (CacheBlocks::payload (56));
+    sendMessage (data);
+    juce::OSCMessage close{Command::addressPattern};
+    close.addBlob (CacheBlocks::marker (85));
+    sendMessage (close);
+    EXPECT_EQ (music.file ("reg").getSize(), 56);
+}
+
+TEST_F (BareReceiver, OtherAddressPatternsBundlesAndMalformedDatagramsAreDropped)
+{
+    juce::OSCMessage other{"/juce/other"};
+    other.addInt32 ('O');
+    other.addInt32 ('K');
+    sendMessage (other);
+
+    juce::OSCBundle bundle;
+    bundle.addElement (Command::makeMessage ('O', 'K'));
+    juce::OSCSender sender;
+    ASSERT_TRUE (sender.connect ("127.0.0.1", Receiver::replyPort));
+    ASSERT_TRUE (sender.send (bundle));
+    pumpMessages (100);
+
+    sendDatagram ("/juce/rotaryknob\0\0\0\0,ii\0", 24); // the type tags promise two ints that never come
+    sendDatagram ("OK", 2);
+
+    EXPECT_FALSE (waitAbleEvent.wait (0));
+
+    // The receiver still listens afterwards.
+    sendMessage (Command::makeMessage ('O', 'K'));
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+}
+
+TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
+{
+    closeAllAlerts();
+    pumpMessages (20);
+
+    // JUCE's own sockets share a port (they all ask for address reuse); a
+    // socket of another program that does not is what keeps the receiver out.
+    const auto taken = ::socket (AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE (taken, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons (Receiver::replyPort);
+    address.sin_addr.s_addr = htonl (INADDR_ANY);
+    ASSERT_EQ (::bind (taken, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+
+    {
+        Receiver receiver;
+        pumpMessages (200);
+    }
+
+    juce::String description;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            if (alert->getName() == "Connection error")
+                description = alert->getDescription();
+
+    EXPECT_TRUE (shownAlertTitles().contains ("Connection error"));
+    EXPECT_TRUE (description.contains ("9002")) << description;
+
+    closeAllAlerts();
+    pumpMessages (20);
+
+    // Once the port is free again, a new receiver takes it.
+    ::close (taken);
+    Receiver receiver;
+    pumpMessages (100);
+    EXPECT_FALSE (shownAlertTitles().contains ("Connection error"));
+}
+} // namespace
