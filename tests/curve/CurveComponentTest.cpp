@@ -60,6 +60,10 @@ TEST_F (Editor, StartLayout)
     EXPECT_EQ (CurveComponent::currentPosH, 688.0f);
     EXPECT_EQ (CurveComponent::getCurrentPos(), 13);
     EXPECT_EQ (CurveComponent::getCurrentPosH(), 688);
+
+    const CurveFrame frame (698, 297);
+    EXPECT_EQ (CurveFrame::markerText (frame.markerFrequency (CurveComponent::currentPos)), "20");
+    EXPECT_EQ (CurveFrame::markerText (frame.markerFrequency (CurveComponent::currentPosH)), "24.00k");
     EXPECT_EQ (CurveComponent::num, 2);
     EXPECT_EQ (CurveComponent::currentDsPoint, juce::Point<float>());
     EXPECT_EQ (editor.applyButton->getBounds(), juce::Rectangle<int> (578, 267, 120, 25));
