@@ -152,13 +152,11 @@ void FrequencyResponseAndCrossoverComponent::prepareData()
 
     // The request is read again after each file, so a change during the
     // pass moves the end.
-    if (lastPointFile() > 0)
-        for (int n = 1; n <= lastPointFile(); ++n)
-            loadResultFile (n, ResultTrace::Kind::point);
+    for (int n = 1; n <= lastPointFile(); ++n)
+        loadResultFile (n, ResultTrace::Kind::point);
 
-    if (lastChannelFile() > 0)
-        for (int n = 11; n <= lastChannelFile(); ++n)
-            loadResultFile (n, ResultTrace::Kind::channel);
+    for (int n = 11; n <= lastChannelFile(); ++n)
+        loadResultFile (n, ResultTrace::Kind::channel);
 
     auto expected = reloadAll;
 
@@ -174,19 +172,15 @@ void FrequencyResponseAndCrossoverComponent::prepareData()
 
 void FrequencyResponseAndCrossoverComponent::loadResultFile (int fileNumber, ResultTrace::Kind kind)
 {
-    char bytes[ResultTrace::fullSize];
-    std::size_t size = 0;
+    auto* file = std::fopen (CacheFiles::resultPath (fileNumber).toRawUTF8(), "rb");
 
-    if (auto* file = std::fopen (CacheFiles::resultPath (fileNumber).toRawUTF8(), "rb"))
-    {
-        size = std::fread (bytes, 1, sizeof (bytes), file);
-        std::fclose (file);
-    }
-    else
-    {
-        // A missing result leaves its trace as it was.
+    // A missing result leaves its trace as it was.
+    if (file == nullptr)
         return;
-    }
+
+    char bytes[ResultTrace::fullSize];
+    const auto size = std::fread (bytes, 1, sizeof (bytes), file);
+    std::fclose (file);
 
     auto trace = ResultTrace::fromBytes (bytes, size, kind, layoutWidth, layoutHeight);
 
