@@ -263,7 +263,10 @@ void TopComponent::menuCallback (int result)
         break;
     case 5:
         // The updater runs on its own; whether it started is not reported.
-        updater.start (updaterPath, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        // A missing one is not started at all: that would only leave a dead
+        // child process behind.
+        if (juce::File (updaterPath).existsAsFile())
+            updater.start (updaterPath, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
         menuTick = 4;
         break;
     default:
