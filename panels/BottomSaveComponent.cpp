@@ -64,8 +64,11 @@ void BottomSaveComponent::paint (juce::Graphics& g)
         {"QYD-1", 160, 150, 60},
     };
 
+    // The captions' trailing blanks are invisible; left in, they count
+    // towards the width and would cut a caption that fits short with "...".
     for (auto& caption : captions)
-        g.drawText (caption.text, caption.x, caption.y, caption.width, 30, juce::Justification::left, true);
+        g.drawText (juce::String (caption.text).trimEnd(), caption.x, caption.y, caption.width, 30,
+                    juce::Justification::left, true);
 }
 
 void BottomSaveComponent::resized()
