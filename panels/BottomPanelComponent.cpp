@@ -383,7 +383,9 @@ void BottomPanelComponent::setM4Mute (bool muted)
 
 void BottomPanelComponent::showMeter (juce::Slider& meter, float level, float peak)
 {
-    // A value that is not a number would leave the meter nowhere on its scale.
+    // The peak is held beside the level, where the meter look finds it: a
+    // bar-style slider keeps no maximum value of its own. A value that is not
+    // a number would leave the meter nowhere on its scale.
     if (! std::isnan (peak))
         MeterDrawing::setPeakValue (meter, peak);
 
