@@ -54,6 +54,10 @@ void Command::send (const juce::OSCMessage& message)
 
     sender.connect (currentIpAddr, devicePort);
     sender.send (message);
+
+    // Each message has its own connection; holding none between messages
+    // also means no socket outlives the framework at exit.
+    sender.disconnect();
 }
 
 void Command::sendFOCommand (int code) { sendLetters ('F', 'O', code); }
