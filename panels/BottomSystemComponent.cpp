@@ -145,9 +145,10 @@ void BottomSystemComponent::lfeFormatChanged()
     // The response page's crossover markers depend on the LFE FORMAT.
     view->centerComponent.responsePage.repaint();
 
-    // Measurement reset: the measurement panel's resetMeasureStatus() (it
-    // sends P,N 0 and clears the measuring state) belongs here, for every
-    // selection, id 0 included.
+    // MEASUREMENT RESET (the one call spot, for every selection, id 0
+    // included): a new band split makes earlier measurements meaningless.
+    // To be enabled once the measurement panel has it:
+    // view->bottomMeasureComponent.resetMeasureStatus();
 }
 
 void BottomSystemComponent::restyleOutputBands (const LfeFormat& format)
