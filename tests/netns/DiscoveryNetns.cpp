@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "panels/TopComponent.h"
+#include "tests/netns/DelayedUnit.h"
 #include "tests/netns/PacketTap.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
@@ -150,23 +151,37 @@ TEST_F (Discovery, TheRequestIsNineBytesToTheBroadcastAddressFromPort9001)
     EXPECT_TRUE (unit.awaitLine ("DISCOVERY " + appAddress + ":9001 9 bytes", 1000));
 }
 
-TEST_F (Discovery, TwoUnitsAreListedInTheOrderTheirAnswersArrived)
+TEST_F (Discovery, TwoUnitsAnsweringAreBothListed)
 {
     start (1);
     start (2);
 
     for (int round = 0; round < 5; ++round)
     {
+        findUnits();
+        auto found = foundList();
+        found.sort (false);
+        EXPECT_EQ (found, juce::StringArray (deviceAddresses[0], deviceAddresses[1]));
+    }
+}
+
+// Units that answer at the same moment arrive in no fixed order, so here
+// one of the two answers 6 ms after the other.
+TEST_F (Discovery, UnitsAreListedInTheOrderTheirAnswersArrived)
+{
+    for (const auto fourthFirst : {true, false})
+    {
+        const DelayedUnit fourth (deviceNamespaces[3], deviceAddresses[3], fourthFirst ? 0 : 6);
+        const DelayedUnit fifth (deviceNamespaces[4], deviceAddresses[4], fourthFirst ? 6 : 0);
+        ASSERT_TRUE (fourth.isReady() && fifth.isReady());
+
         PacketTap tap (TestNamespace::interfaceName());
         findUnits();
 
-        const auto arrived = answersInArrivalOrder (tap.collect());
-        EXPECT_EQ (arrived.size(), 2);
-        EXPECT_EQ (foundList(), arrived);
-
-        auto sorted = foundList();
-        sorted.sort (false);
-        EXPECT_EQ (sorted, juce::StringArray (deviceAddresses[0], deviceAddresses[1]));
+        const auto expected = fourthFirst ? juce::StringArray (deviceAddresses[3], deviceAddresses[4])
+                                          : juce::StringArray (deviceAddresses[4], deviceAddresses[3]);
+        EXPECT_EQ (answersInArrivalOrder (tap.collect()), expected);
+        EXPECT_EQ (foundList(), expected);
     }
 }
 
