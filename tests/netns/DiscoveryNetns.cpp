@@ -268,6 +268,22 @@ TEST_F (Discovery, APort9001AlreadyTakenGivesBindErrorAndNothingIsSent)
     EXPECT_EQ (sendCommand.getIpAddrLen(), 1);
 }
 
+TEST_F (Discovery, ABroadcastThatCannotBeSentGivesWriteErrorAndAnEmptyList)
+{
+    start (1);
+    findUnits();
+    ASSERT_EQ (sendCommand.getIpAddrLen(), 1);
+
+    // With no route for it, the broadcast cannot leave.
+    ASSERT_EQ (std::system ("ip route del default"), 0);
+    findUnits();
+    pumpMessages (100);
+    EXPECT_EQ (std::system (("ip route add default dev " + TestNamespace::interfaceName()).toRawUTF8()), 0);
+
+    EXPECT_EQ (sendCommand.getIpAddrLen(), 0);
+    EXPECT_EQ (shownAlertTitles(), juce::StringArray ("write error"));
+}
+
 // How long the 60000 reads last here, with nobody answering.
 TEST_F (Discovery, MeasureTheListeningWindow)
 {

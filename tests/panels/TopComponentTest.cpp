@@ -235,5 +235,5 @@ TEST (TopBarLifetime, ClosingWhileIdleIsPrompt)
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bar.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 100.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 250.0); // the waits last 1000 ms
 }

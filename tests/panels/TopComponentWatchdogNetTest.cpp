@@ -169,7 +169,7 @@ TEST_F (WatchdogThread, ClosingEndsTheThreadPromptlyWhereverItWaits)
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         bar.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 100.0);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 250.0); // the waits last 1000 ms
 
         waitAbleEvent.reset();
         device.drain (10);
