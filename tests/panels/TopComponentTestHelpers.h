@@ -5,6 +5,7 @@
 
 #include "panels/TopComponent.h"
 
+#include <array>
 #include <map>
 
 // What a light or the menu icon shows, read from its own pixels: the fill
