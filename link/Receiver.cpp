@@ -5,6 +5,7 @@
 #include "curve/CurveComponent.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/CacheFiles.h"
+#include "link/DatagramScreen.h"
 #include "link/DespointCache.h"
 #include "link/MeterMaths.h"
 #include "link/RegisterCache.h"
@@ -26,7 +27,7 @@ BlockWriter Receiver::blockWriter;
 namespace
 {
 // Reply arguments from index 2 on; an argument of another type reads as 0,
-// 0.0 or the empty text. Rows never read past the count they require, and
+// 0.0 or the empty text, and so does a text that is not valid UTF-8. Rows never read past the count they require, and
 // the letters are read with the same bounds check.
 juce::int32 intArg (const juce::OSCMessage& m, int i)
 {
@@ -40,7 +41,13 @@ float floatArg (const juce::OSCMessage& m, int i)
 
 juce::String stringArg (const juce::OSCMessage& m, int i)
 {
-    return i < m.size() && m[i].isString() ? m[i].getString() : juce::String();
+    if (i >= m.size() || ! m[i].isString())
+        return {};
+
+    // A text that is not valid UTF-8 would lead the framework's string
+    // handling past its end.
+    auto text = m[i].getString();
+    return DatagramScreen::isValidText (text) ? text : juce::String();
 }
 
 // A level, gain or frequency that is not a finite number would reach the
@@ -87,13 +94,20 @@ Receiver::Receiver()
 {
     std::fill (std::begin (recieve_va_old), std::end (recieve_va_old), -100.0f);
 
-    if (! connect (replyPort))
+    if (! gate.open (replyPort))
         showConnectionErrorMessage ("Error: could not connect to UDP port " + juce::String (replyPort) + ".");
 
+    connectToSocket (gate.getDecoderSocket());
     addListener (this, Command::addressPattern);
 }
 
-Receiver::~Receiver() = default;
+Receiver::~Receiver()
+{
+    // The framework's reader works on the gate's socket, which goes before
+    // the bases do: stop the reader first.
+    gate.closeDecoderSocket();
+    disconnect();
+}
 
 void Receiver::showConnectionErrorMessage (const juce::String& message)
 {

@@ -3,6 +3,7 @@
 #include <juce_osc/juce_osc.h>
 
 #include "link/BlockWriter.h"
+#include "link/ReplyGate.h"
 
 class LeftComponent;
 class BottomPanelComponent;
@@ -14,7 +15,9 @@ class TopComponent;
 
 // Listens on UDP 9002 for the device's replies and data blocks. Replies are
 // dispatched by their two letters to the panels' setters on the message
-// thread; data blocks go to the cache files of the Music folder.
+// thread; data blocks go to the cache files of the Music folder. The port
+// itself is held by a gate that keeps from the framework's decoder the
+// datagrams it cannot read safely.
 class Receiver : private juce::OSCReceiver::ListenerWithOSCAddress<juce::OSCReceiver::MessageLoopCallback>,
                  private juce::OSCReceiver
 {
@@ -82,6 +85,8 @@ private:
 
     void restoreRegister();
     void restoreCurve();
+
+    ReplyGate gate;
 
     JUCE_DECLARE_NON_COPYABLE (Receiver)
 };

@@ -473,6 +473,20 @@ TEST_F (ReplyDispatch, MeasureModeFromAnyUnitVersionAndNameWithoutUnit)
     EXPECT_EQ (windowState (*main), before);
 }
 
+TEST_F (ReplyDispatch, TextCutShortInUtf8ReadsAsEmpty)
+{
+    // V,R "1000203" followed by a lone lead byte, as the decoder hands it on.
+    const char datagram[] = "/juce/rotaryknob\0\0\0\0,iis\0\0\0\0\0\0\0V\0\0\0R1000203\xF4\0\0\0\0";
+    juce::DatagramSocket socket (false);
+    ASSERT_EQ (socket.write ("127.0.0.1", Receiver::replyPort, datagram, (int)sizeof (datagram) - 1),
+               (int)sizeof (datagram) - 1);
+    pumpMessages (200);
+
+    const auto texts = labelTexts (main->bottomSaveComponent);
+    EXPECT_TRUE (texts.contains (".")) << texts.joinIntoString ("|"); // the firmware text of an empty version
+    EXPECT_FALSE (texts.contains ("1000")) << texts.joinIntoString ("|");
+}
+
 TEST_F (ReplyDispatch, HeartbeatAnswerSignalsTheWatchdogsEvent)
 {
     waitAbleEvent.reset();

@@ -126,6 +126,17 @@ TEST_F (BareReceiver, OtherAddressPatternsBundlesAndMalformedDatagramsAreDropped
     EXPECT_TRUE (waitAbleEvent.wait (0));
 }
 
+TEST_F (BareReceiver, AnAddressCutShortInUtf8NeverReachesTheDecoder)
+{
+    // The framework's decoder would read past the end of this address.
+    const char datagram[] = "/juce/r\xF4\0\0\0\0,ii\0\0\0\0O\0\0\0K";
+    sendDatagram (datagram, sizeof (datagram) - 1);
+    EXPECT_FALSE (waitAbleEvent.wait (0));
+
+    sendMessage (Command::makeMessage ('O', 'K'));
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+}
+
 TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
 {
     closeAllAlerts();
