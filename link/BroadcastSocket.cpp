@@ -4,7 +4,14 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-BroadcastSocket::BroadcastSocket() = default;
+BroadcastSocket::BroadcastSocket()
+{
+    // The framework makes every datagram socket reusable; discovery must
+    // not share port 9001 with another program (the answers would go to
+    // whichever socket bound last), so it takes the port alone or not at all.
+    const int off = 0;
+    setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_REUSEADDR, &off, sizeof (off));
+}
 
 int BroadcastSocket::write (int port, const void* data, int numBytes)
 {

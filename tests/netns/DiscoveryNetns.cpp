@@ -240,32 +240,40 @@ TEST_F (Discovery, APort9001AlreadyTakenGivesBindErrorAndNothingIsSent)
     ASSERT_EQ (sendCommand.getIpAddrLen(), 1);
     unit.skipPrinted();
 
-    // Another program holds the port, without address reuse.
-    const auto other = socket (AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_port = htons (9001);
-    any.sin_addr.s_addr = htonl (INADDR_ANY);
-    ASSERT_EQ (bind (other, reinterpret_cast<sockaddr*> (&any), sizeof (any)), 0);
+    // Another program holds the port: one without address reuse, and one
+    // with it (a second instance of the application, say).
+    for (const int reuse : { 0, 1 })
+    {
+        SCOPED_TRACE (reuse ? "holder with address reuse" : "holder without address reuse");
 
-    PacketTap tap (TestNamespace::interfaceName());
-    findUnits();
-    pumpMessages (100);
-    close (other);
+        const auto other = socket (AF_INET, SOCK_DGRAM, 0);
+        setsockopt (other, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof (reuse));
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons (9001);
+        any.sin_addr.s_addr = htonl (INADDR_ANY);
+        ASSERT_EQ (bind (other, reinterpret_cast<sockaddr*> (&any), sizeof (any)), 0);
 
-    EXPECT_EQ (sendCommand.getIpAddrLen(), 0);
-    EXPECT_EQ (shownAlertTitles(), juce::StringArray ("bind error"));
+        PacketTap tap (TestNamespace::interfaceName());
+        findUnits();
+        pumpMessages (100);
+        close (other);
 
-    for (const auto& d : tap.collect())
-        EXPECT_FALSE (d.outgoing) << "sent to " << d.destinationHost << ":" << d.destinationPort;
+        EXPECT_EQ (sendCommand.getIpAddrLen(), 0);
+        EXPECT_EQ (shownAlertTitles(), juce::StringArray ("bind error"));
 
-    EXPECT_FALSE (unit.awaitLine ("DISCOVERY", 300));
+        for (const auto& d : tap.collect())
+            EXPECT_FALSE (d.outgoing) << "sent to " << d.destinationHost << ":" << d.destinationPort;
 
-    // The port free again, discovery works as before.
-    closeAllAlerts();
-    pumpMessages (50);
-    findUnits();
-    EXPECT_EQ (sendCommand.getIpAddrLen(), 1);
+        EXPECT_FALSE (unit.awaitLine ("DISCOVERY", 300));
+
+        // The port free again, discovery works as before.
+        closeAllAlerts();
+        pumpMessages (50);
+        findUnits();
+        EXPECT_EQ (sendCommand.getIpAddrLen(), 1);
+        unit.skipPrinted();
+    }
 }
 
 TEST_F (Discovery, ABroadcastThatCannotBeSentGivesWriteErrorAndAnEmptyList)
