@@ -90,7 +90,21 @@ int main (int argc, char** argv)
         for (int k = 0; k < replies; ++k)
             stream.push_back (meterReply (k));
 
-        // 1. Dispatch alone.
+        // 1a. Dispatch alone: the reply's own work (meter maths, the panels'
+        // setters); the notifications they post are run once at the end.
+        {
+            const auto start = Clock::now();
+
+            for (const auto& m : stream)
+                main.receiver.oscMessageReceived (m);
+
+            const auto s = secondsSince (start);
+            runMessagesFor (50);
+            std::printf ("dispatch alone: %d V,A replies in %.3f s = %.0f replies/s (%.1f us each)\n", replies, s,
+                         replies / s, 1.0e6 * s / replies);
+        }
+
+        // 1b. Dispatch, then the meters' posted notifications after every reply.
         {
             const auto start = Clock::now();
 
@@ -101,7 +115,8 @@ int main (int argc, char** argv)
             }
 
             const auto s = secondsSince (start);
-            std::printf ("dispatch on the message thread: %d V,A replies in %.3f s = %.0f replies/s (%.1f us each)\n",
+            std::printf ("dispatch with the meters' notifications after each: %d V,A replies in %.3f s = %.0f "
+                         "replies/s (%.1f us each)\n",
                          replies, s, replies / s, 1.0e6 * s / replies);
         }
 
@@ -113,7 +128,7 @@ int main (int argc, char** argv)
             waitAbleEvent.reset();
 
             const auto start = Clock::now();
-            const int burst = 200;
+            const int burst = 50;
 
             for (int k = 0; k < replies; k += burst)
             {
@@ -130,10 +145,10 @@ int main (int argc, char** argv)
 
             const auto s = secondsSince (start);
             const auto dropped = udpReceiveBufferErrors() - droppedBefore;
-            std::printf (
-                "through UDP 9002: %d V,A replies sent in bursts of %d, all handled in %.3f s = %.0f replies/s; "
-                "dropped by the kernel: %ld\n",
-                replies, burst, s, replies / s, dropped);
+            const auto handled = replies - (int)std::max (0L, dropped);
+            std::printf ("through UDP 9002: %d V,A replies sent in bursts of %d, %ld dropped by the kernel, "
+                         "the rest handled in %.3f s = %.0f replies/s\n",
+                         replies, burst, dropped, s, handled / s);
         }
     }
 
