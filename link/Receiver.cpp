@@ -18,6 +18,7 @@
 #include "panels/RightComponent.h"
 #include "panels/TopComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 float Receiver::recieve_va_old[20];
@@ -27,8 +28,9 @@ BlockWriter Receiver::blockWriter;
 namespace
 {
 // Reply arguments from index 2 on; an argument of another type reads as 0,
-// 0.0 or the empty text, and so does a text that is not valid UTF-8. Rows never read past the count they require, and
-// the letters are read with the same bounds check.
+// 0.0 or the empty text, and so does a text that is not valid UTF-8. Rows
+// never read past the count they require, and the letters are read with the
+// same bounds check.
 juce::int32 intArg (const juce::OSCMessage& m, int i)
 {
     return i < m.size() && m[i].isInt32() ? m[i].getInt32() : 0;
