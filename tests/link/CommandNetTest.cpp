@@ -28,7 +28,7 @@ struct Arg
 {
     char type;
     double value; // for i and f
-    juce::String text {};
+    juce::String text{};
 };
 
 struct CommandCase
@@ -44,36 +44,47 @@ juce::String unitName = "Stage left";
 const std::vector<CommandCase>& commandTable()
 {
     static const std::vector<CommandCase> table = {
-        { "F,O", [] { sendCommand.sendFOCommand (12); }, "FO", { { 'i', 12 } } },
-        { "L,V", [] { sendCommand.sendLVCommand (7, -3.5f); }, "LV", { { 'i', 7 }, { 'f', -3.5 } } },
-        { "P,N", [] { sendCommand.sendPNCommand (5); }, "PN", { { 'i', 5 } } },
-        { "A,P", [] { sendCommand.sendAPCommand (4096); }, "AP", { { 'i', 4096 } } },
-        { "H,I", [] { sendCommand.sendHICommand (3, 1, 2500, 36); }, "HI",
-          { { 'i', 3 }, { 'i', 1 }, { 'i', 2500 }, { 'i', 36 } } },
-        { "G,A", [] { sendCommand.sendGACommand (-60.0f); }, "GA", { { 'f', -60 } } },
-        { "C,M", [] { sendCommand.sendCMCommand (3); }, "CM", { { 'i', 3 } } },
-        { "M,L", [] { sendCommand.sendMLCommand (208.0f); }, "ML", { { 'f', 208 } } },
-        { "N,L", [] { sendCommand.sendNLCommand (-80.0f); }, "NL", { { 'f', -80 } } },
-        { "O,P", [] { sendCommand.sendOPCommand (0); }, "OP", { { 'i', 0 } } },
-        { "C,R", [] { sendCommand.sendCRCommand (1); }, "CR", { { 'i', 1 } } },
-        { "M,U", [] { sendCommand.sendMUCommand (1); }, "MU", { { 'i', 1 } } },
-        { "M,T", [] { sendCommand.sendMTCommand (5, 1); }, "MT", { { 'i', 5 }, { 'i', 1 } } },
-        { "N,S", [] { sendCommand.sendNetStatus(); }, "NS", {} },
-        { "S,E", [] { sendCommand.sendSECommand (1); }, "SE", { { 'i', 1 } } },
-        { "S,A", [] { sendCommand.sendSACommand(); }, "SA", {} },
-        { "C,S", [] { sendCommand.sendClockSource (3); }, "CS", { { 'i', 3 } } },
-        { "S,C", [] { sendCommand.sendSampleClock (1); }, "SC", { { 'i', 1 } } },
-        { "S,R", [] { sendCommand.sendSRCommand(); }, "SR", {} },
-        { "C,P", [] { sendCommand.sendCurrentPoint (100, 200, 300); }, "CP",
-          { { 'i', 100 }, { 'i', 200 }, { 'i', 300 } } },
-        { "M,D", [] { sendCommand.sendChannelMode ('S'); }, "MD", { { 'i', 83 } } },
-        { "U,N", [] { sendCommand.sendUnitName (unitName); }, "UN", { { 's', 0, "Stage left" } } },
-        { "M,N", [] { sendCommand.sendMNCommand (13); }, "MN", { { 'i', 13 } } },
-        { "D,P eight floats",
-          [] { sendCommand.sendDPCommand (4, 13.0f, 688.0f, 1, 1.0f, 300.0f, 500.0f, 24000.0f, 112.0f, 112.0f, 112.0f, 112.0f); },
-          "DP",
-          { { 'i', 4 }, { 'f', 13 }, { 'f', 688 }, { 'i', 1 }, { 'f', 1 }, { 'f', 300 }, { 'f', 500 }, { 'f', 24000 },
-            { 'f', 112 }, { 'f', 112 }, { 'f', 112 }, { 'f', 112 } } },
+        {"F,O", [] { sendCommand.sendFOCommand (12); }, "FO", {{'i', 12}}},
+        {"L,V", [] { sendCommand.sendLVCommand (7, -3.5f); }, "LV", {{'i', 7}, {'f', -3.5}}},
+        {"P,N", [] { sendCommand.sendPNCommand (5); }, "PN", {{'i', 5}}},
+        {"A,P", [] { sendCommand.sendAPCommand (4096); }, "AP", {{'i', 4096}}},
+        {"H,I", [] { sendCommand.sendHICommand (3, 1, 2500, 36); }, "HI", {{'i', 3}, {'i', 1}, {'i', 2500}, {'i', 36}}},
+        {"G,A", [] { sendCommand.sendGACommand (-60.0f); }, "GA", {{'f', -60}}},
+        {"C,M", [] { sendCommand.sendCMCommand (3); }, "CM", {{'i', 3}}},
+        {"M,L", [] { sendCommand.sendMLCommand (208.0f); }, "ML", {{'f', 208}}},
+        {"N,L", [] { sendCommand.sendNLCommand (-80.0f); }, "NL", {{'f', -80}}},
+        {"O,P", [] { sendCommand.sendOPCommand (0); }, "OP", {{'i', 0}}},
+        {"C,R", [] { sendCommand.sendCRCommand (1); }, "CR", {{'i', 1}}},
+        {"M,U", [] { sendCommand.sendMUCommand (1); }, "MU", {{'i', 1}}},
+        {"M,T", [] { sendCommand.sendMTCommand (5, 1); }, "MT", {{'i', 5}, {'i', 1}}},
+        {"N,S", [] { sendCommand.sendNetStatus(); }, "NS", {}},
+        {"S,E", [] { sendCommand.sendSECommand (1); }, "SE", {{'i', 1}}},
+        {"S,A", [] { sendCommand.sendSACommand(); }, "SA", {}},
+        {"C,S", [] { sendCommand.sendClockSource (3); }, "CS", {{'i', 3}}},
+        {"S,C", [] { sendCommand.sendSampleClock (1); }, "SC", {{'i', 1}}},
+        {"S,R", [] { sendCommand.sendSRCommand(); }, "SR", {}},
+        {"C,P", [] { sendCommand.sendCurrentPoint (100, 200, 300); }, "CP", {{'i', 100}, {'i', 200}, {'i', 300}}},
+        {"M,D", [] { sendCommand.sendChannelMode ('S'); }, "MD", {{'i', 83}}},
+        {"U,N", [] { sendCommand.sendUnitName (unitName); }, "UN", {{'s', 0, "Stage left"}}},
+        {"M,N", [] { sendCommand.sendMNCommand (13); }, "MN", {{'i', 13}}},
+        {"D,P eight floats",
+         [] {
+             sendCommand.sendDPCommand (4, 13.0f, 688.0f, 1, 1.0f, 300.0f, 500.0f, 24000.0f, 112.0f, 112.0f, 112.0f,
+                                        112.0f);
+         },
+         "DP",
+         {{'i', 4},
+          {'f', 13},
+          {'f', 688},
+          {'i', 1},
+          {'f', 1},
+          {'f', 300},
+          {'f', 500},
+          {'f', 24000},
+          {'f', 112},
+          {'f', 112},
+          {'f', 112},
+          {'f', 112}}},
     };
     return table;
 }
@@ -93,11 +104,11 @@ void expectMessage (const DecodedMessage& m, const juce::String& letters, const 
 
         if (args[k].type == 'i')
         {
-            EXPECT_EQ (got.i, (int) args[k].value) << "argument " << k;
+            EXPECT_EQ (got.i, (int)args[k].value) << "argument " << k;
         }
         else if (args[k].type == 'f')
         {
-            EXPECT_FLOAT_EQ (got.f, (float) args[k].value) << "argument " << k;
+            EXPECT_FLOAT_EQ (got.f, (float)args[k].value) << "argument " << k;
         }
         else
         {
@@ -122,15 +133,15 @@ TEST_F (CommandWire, EveryCommandCarriesItsLettersTypesAndValues)
 
 TEST_F (CommandWire, CurveCommandsTakeTheFullPointBlock)
 {
-    std::array<float, 128> block {};
+    std::array<float, 128> block{};
     for (size_t k = 0; k < block.size(); ++k)
-        block[k] = (float) k * 0.5f;
+        block[k] = (float)k * 0.5f;
 
     // The point block goes out as 128 separate floats after n, From, To and the flag.
     std::apply ([] (auto... v) { sendCommand.sendATCommand (64, 19.5f, 24000.0f, 1, v...); }, block);
     std::apply ([] (auto... v) { sendCommand.sendDPCommand (64, 13.0f, 688.0f, int (0), v...); }, block);
 
-    for (auto letters : { "AT", "DP" })
+    for (auto letters : {"AT", "DP"})
     {
         const auto m = device.receiveMessage();
         ASSERT_TRUE (m.has_value());
@@ -143,8 +154,8 @@ TEST_F (CommandWire, CurveCommandsTakeTheFullPointBlock)
 
 TEST_F (CommandWire, CharactersAreSignExtendedAndBytesZeroExtended)
 {
-    sendCommand.sendChannelMode ((char) -56);
-    sendCommand.sendPNCommand ((unsigned char) 200);
+    sendCommand.sendChannelMode ((char)-56);
+    sendCommand.sendPNCommand ((unsigned char)200);
 
     const auto signedChar = device.receiveMessage();
     const auto unsignedChar = device.receiveMessage();
@@ -157,7 +168,7 @@ TEST_F (CommandWire, ADataBlockIsOneBlobWithoutLetters)
 {
     juce::MemoryBlock block (1024);
     for (size_t k = 0; k < block.getSize(); ++k)
-        block[k] = (char) (k & 0xff);
+        block[k] = (char)(k & 0xff);
 
     sendCommand.sendBlock (&block);
     sendCommand.sendBlock (nullptr);
@@ -218,29 +229,33 @@ TEST_F (CommandWire, SendsFromTwoThreadsStayWholeDatagrams)
     int heartbeats = 0, gains = 0, broken = 0;
 
     // Read while both threads send, so that the socket's buffer never overflows.
-    std::thread reader ([&] {
-        while (auto datagram = device.receive (500))
+    std::thread reader (
+        [&]
         {
-            const auto m = decodeOsc (datagram->getData(), datagram->getSize());
+            while (auto datagram = device.receive (500))
+            {
+                const auto m = decodeOsc (datagram->getData(), datagram->getSize());
 
-            if (! m)
-                ++broken;
-            else if (m->letters() == "NS" && m->args.size() == 2)
-                ++heartbeats;
-            else if (m->letters() == "GA" && m->args.size() == 3 && m->args[2].type == 'f')
-                ++gains;
-            else
-                ++broken;
-        }
-    });
+                if (! m)
+                    ++broken;
+                else if (m->letters() == "NS" && m->args.size() == 2)
+                    ++heartbeats;
+                else if (m->letters() == "GA" && m->args.size() == 3 && m->args[2].type == 'f')
+                    ++gains;
+                else
+                    ++broken;
+            }
+        });
 
-    std::thread watchdog ([] {
-        for (int k = 0; k < perThread; ++k)
-            sendCommand.sendNetStatus();
-    });
+    std::thread watchdog (
+        []
+        {
+            for (int k = 0; k < perThread; ++k)
+                sendCommand.sendNetStatus();
+        });
 
     for (int k = 0; k < perThread; ++k)
-        sendCommand.sendGACommand ((float) -k * 0.25f);
+        sendCommand.sendGACommand ((float)-k * 0.25f);
 
     watchdog.join();
     reader.join();
@@ -252,7 +267,7 @@ TEST_F (CommandWire, SendsFromTwoThreadsStayWholeDatagrams)
 
 TEST_F (CommandWire, AnAddressThatIsNotADottedAddressFailsSilently)
 {
-    for (auto bad : { "not an address", "999.1.1.1", "1.2.3", "\xff\xfe garbage", "127.0.0.1 ", "localhost" })
+    for (auto bad : {"not an address", "999.1.1.1", "1.2.3", "\xff\xfe garbage", "127.0.0.1 ", "localhost"})
     {
         sendCommand.setCurrentIpAddr (juce::String::fromUTF8 (bad));
         sendCommand.sendSRCommand();

@@ -10,7 +10,7 @@ TEST (CommandWithOscdump, AnIndependentDecoderReadsTheMessages)
     ASSERT_TRUE (oscdump.existsAsFile()) << "liblo-tools must be installed";
 
     juce::ChildProcess dump;
-    ASSERT_TRUE (dump.start (juce::StringArray { oscdump.getFullPathName(), "-L", "9001" }));
+    ASSERT_TRUE (dump.start (juce::StringArray{oscdump.getFullPathName(), "-L", "9001"}));
     juce::Thread::sleep (400); // let it bind
 
     sendCommand.setCurrentIpAddr ("127.0.0.1");

@@ -24,6 +24,9 @@ public:
     // later awaitLine looks only at what comes after.
     void skipPrinted (int quietMs = 50);
 
+    // Every line the unit has printed and this object has read so far.
+    const juce::StringArray& printed() const { return seen; }
+
     static juce::String program();
 
 private:

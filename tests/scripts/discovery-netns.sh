@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the discovery tests in network namespaces of their own: the
+# Runs the discovery and end-to-end tests in network namespaces of their own: the
 # application side (discovery_netns) in one, five simulated units in five
 # more, all joined by a bridge in a hub namespace. Nothing leaves them; they
 # are deleted at the end, also on failure.
