@@ -126,10 +126,11 @@ TEST_F (BareReceiver, OtherAddressPatternsBundlesAndMalformedDatagramsAreDropped
     EXPECT_TRUE (waitAbleEvent.wait (0));
 }
 
-TEST_F (BareReceiver, AnAddressCutShortInUtf8NeverReachesTheDecoder)
+TEST_F (BareReceiver, AnAddressThatIsNotAsciiNeverReachesTheDecoder)
 {
-    // The framework's decoder would read past the end of this address.
-    const char datagram[] = "/juce/r\xF4\0\0\0\0,ii\0\0\0\0O\0\0\0K";
+    // Stray continuation bytes and a lead byte cut short: the framework's
+    // decoder, given this datagram, copies a string of negative size.
+    const char datagram[] = "/j\xAE\xAF\xCC\0\0\0";
     sendDatagram (datagram, sizeof (datagram) - 1);
     EXPECT_FALSE (waitAbleEvent.wait (0));
 
