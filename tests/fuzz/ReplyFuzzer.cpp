@@ -145,6 +145,15 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
     fixture = new Fixture(); // lives for the whole run, like the application's main view
     runPendingMessages();    // the panels' start-up notifications; no unit is chosen, so nothing is sent
+
+    // The main view's threads wait on the global events; they must be stopped
+    // (as closing the window stops them) before exit destroys those events.
+    std::atexit (
+        []
+        {
+            delete fixture;
+            fixture = nullptr;
+        });
     return 0;
 }
 
