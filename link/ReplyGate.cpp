@@ -17,6 +17,11 @@ ReplyGate::~ReplyGate()
 
 bool ReplyGate::open (int port)
 {
+    // The framework makes every datagram socket reusable; a second program
+    // on the reply port would take some of the device's replies, so the
+    // port is taken alone or not at all.
+    replySocket.setEnablePortReuse (false);
+
     if (decoderPort <= 0 || ! replySocket.bindToPort (port))
         return false;
 

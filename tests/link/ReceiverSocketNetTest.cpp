@@ -138,42 +138,74 @@ TEST_F (BareReceiver, AnAddressThatIsNotAsciiNeverReachesTheDecoder)
     EXPECT_TRUE (waitAbleEvent.wait (0));
 }
 
-TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
+// A datagram socket on the reply port that is not the receiver's: another
+// program's, which may or may not ask for address reuse.
+class PortHolder
 {
-    closeAllAlerts();
-    pumpMessages (20);
-
-    // JUCE's own sockets share a port (they all ask for address reuse); a
-    // socket of another program that does not is what keeps the receiver out.
-    const auto taken = ::socket (AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE (taken, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons (Receiver::replyPort);
-    address.sin_addr.s_addr = htonl (INADDR_ANY);
-    ASSERT_EQ (::bind (taken, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-
+public:
+    explicit PortHolder (bool reuse)
     {
-        Receiver receiver;
-        pumpMessages (200);
+        if (reuse)
+        {
+            juceSocket = std::make_unique<juce::DatagramSocket> (false);
+            bound = juceSocket->bindToPort (Receiver::replyPort);
+            return;
+        }
+
+        handle = ::socket (AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons (Receiver::replyPort);
+        address.sin_addr.s_addr = htonl (INADDR_ANY);
+        bound = handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
     }
 
-    juce::String description;
+    ~PortHolder()
+    {
+        if (handle >= 0)
+            ::close (handle);
+    }
+
+    bool bound = false;
+
+private:
+    int handle = -1;
+    std::unique_ptr<juce::DatagramSocket> juceSocket;
+};
+
+juce::String connectionErrorDescription()
+{
     for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
         if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
             if (alert->getName() == "Connection error")
-                description = alert->getDescription();
+                return alert->getDescription();
 
-    EXPECT_TRUE (shownAlertTitles().contains ("Connection error"));
-    EXPECT_TRUE (description.contains ("9002")) << description;
+    return {};
+}
 
-    closeAllAlerts();
-    pumpMessages (20);
+TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
+{
+    for (const bool reuse : {false, true})
+    {
+        closeAllAlerts();
+        pumpMessages (20);
+
+        {
+            PortHolder holder (reuse);
+            ASSERT_TRUE (holder.bound) << "reuse " << reuse;
+
+            Receiver receiver;
+            pumpMessages (200);
+        }
+
+        EXPECT_TRUE (connectionErrorDescription().contains ("9002")) << "reuse " << reuse;
+        closeAllAlerts();
+        pumpMessages (20);
+    }
 
     // Once the port is free again, a new receiver takes it.
-    ::close (taken);
     Receiver receiver;
     pumpMessages (100);
-    EXPECT_FALSE (shownAlertTitles().contains ("Connection error"));
+    EXPECT_TRUE (connectionErrorDescription().isEmpty());
 }
 } // namespace
