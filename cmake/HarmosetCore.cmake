@@ -1,43 +1,22 @@
 # One static library holds JUCE's modules and all of the application's own
 # code, compiled once; the application, the tests and the tools link it.
 
+set (HARMOSET_ROOT ${CMAKE_SOURCE_DIR})
+include (${CMAKE_CURRENT_LIST_DIR}/HarmosetSources.cmake)
+
 juce_add_binary_data (HarmosetAssets
     HEADER_NAME BinaryData.h
     NAMESPACE BinaryData
-    SOURCES
-        ${CMAKE_SOURCE_DIR}/resources/logo.png
-        ${CMAKE_SOURCE_DIR}/resources/frontpanel.png)
+    SOURCES ${HARMOSET_RESOURCES})
 set_target_properties (HarmosetAssets PROPERTIES POSITION_INDEPENDENT_CODE ON)
-
-file (GLOB_RECURSE HARMOSET_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/link/*.cpp
-    ${CMAKE_SOURCE_DIR}/app/*.cpp
-    ${CMAKE_SOURCE_DIR}/panels/*.cpp
-    ${CMAKE_SOURCE_DIR}/curve/*.cpp
-    ${CMAKE_SOURCE_DIR}/files/*.cpp
-    ${CMAKE_SOURCE_DIR}/lookandfeel/*.cpp)
-list (REMOVE_ITEM HARMOSET_SOURCES ${CMAKE_SOURCE_DIR}/app/Main.cpp)
 
 add_library (HarmosetCore STATIC ${HARMOSET_SOURCES})
 
-target_compile_definitions (HarmosetCore PUBLIC
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
-    JUCE_APPLICATION_NAME_STRING="QYD"
-    JUCE_APPLICATION_VERSION_STRING="1.0.0"
-    JUCE_STANDALONE_APPLICATION=1)
+target_compile_definitions (HarmosetCore PUBLIC ${HARMOSET_DEFINITIONS})
 
 target_link_libraries (HarmosetCore
     PRIVATE
-        juce::juce_core
-        juce::juce_data_structures
-        juce::juce_events
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_osc
+        ${HARMOSET_JUCE_MODULES}
     PUBLIC
         HarmosetAssets
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
