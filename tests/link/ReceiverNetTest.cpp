@@ -6,6 +6,7 @@
 #include "link/Receiver.h"
 #include "tests/link/CacheBlocks.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 #include "tests/support/UdpListener.h"
 
@@ -21,27 +22,6 @@ template <typename... Args> juce::OSCMessage reply (char c0, char c1, Args&&... 
     return Command::makeMessage (c0, c1, std::forward<Args> (args)...);
 }
 
-// "LV 1 -3": the letters, then the arguments; whole floats without decimals.
-juce::String describe (const DecodedMessage& m)
-{
-    auto line = m.letters();
-
-    for (size_t i = 2; i < m.args.size(); ++i)
-    {
-        const auto& a = m.args[i];
-        line << ' ';
-
-        if (a.type == 'i')
-            line << a.i;
-        else if (a.type == 'f')
-            line << (std::floor (a.f) == a.f ? juce::String ((int)a.f) : juce::String (a.f, 2));
-        else
-            line << a.s.quoted();
-    }
-
-    return line;
-}
-
 // Lets posted notifications run, then collects what reached the unit.
 juce::StringArray sentCommands (UdpListener& device)
 {
@@ -49,7 +29,7 @@ juce::StringArray sentCommands (UdpListener& device)
     juce::StringArray lines;
 
     for (const auto& m : device.drain())
-        lines.add (describe (m));
+        lines.add (describeCommand (m));
 
     return lines;
 }
