@@ -106,44 +106,29 @@ void SimDevice::discoveryLoop()
         answer.copyFrom (text.data(), 0, juce::jmin (text.size(), (size_t)16));
     }
 
-    juce::HeapBlock<char> buffer (maxDatagram);
-
-    while (running)
-    {
-        const auto ready = discoverySocket.waitUntilReady (true, 100);
-
-        if (ready < 0)
-            break;
-
-        if (ready == 0)
-            continue;
-
-        juce::String host;
-        int port = 0;
-        const auto n = discoverySocket.read (buffer, maxDatagram, false, host, port);
-
-        if (n < 0)
-            continue;
-
+    receiveEach (discoverySocket, [this, &answer] (const char* data, int n, const juce::String& host, int port) {
         printLine ("DISCOVERY " + host + ":" + juce::String (port) + " " + juce::String (n) + " bytes");
         noteSender (host);
 
-        if (n != 9 || std::memcmp (buffer, "GetIPAddr", 9) != 0)
-            continue;
+        if (n != 9 || std::memcmp (data, "GetIPAddr", 9) != 0)
+            return;
 
         // The device answers to the application's discovery port 9001.
         for (int i = 0; i < options.announceCount; ++i)
             discoverySocket.write (host, commandPort, answer.getData(), (int)answer.getSize());
-    }
+    });
 }
 
-void SimDevice::commandLoop()
+// Reads the socket until the device stops, handing each datagram on with
+// its sender.
+void SimDevice::receiveEach (juce::DatagramSocket& socket,
+                             const std::function<void (const char*, int, const juce::String&, int)>& handle)
 {
     juce::HeapBlock<char> buffer (maxDatagram);
 
     while (running)
     {
-        const auto ready = commandSocket.waitUntilReady (true, 100);
+        const auto ready = socket.waitUntilReady (true, 100);
 
         if (ready < 0)
             break;
@@ -153,11 +138,16 @@ void SimDevice::commandLoop()
 
         juce::String host;
         int port = 0;
-        const auto n = commandSocket.read (buffer, maxDatagram, false, host, port);
+        const auto n = socket.read (buffer, maxDatagram, false, host, port);
 
-        if (n < 0)
-            continue;
+        if (n >= 0)
+            handle (buffer, n, host, port);
+    }
+}
 
+void SimDevice::commandLoop()
+{
+    receiveEach (commandSocket, [this] (const char* data, int n, const juce::String& host, int) {
         noteSender (host);
 
         {
@@ -169,20 +159,20 @@ void SimDevice::commandLoop()
         if (n < 4)
         {
             printLine ("RECV MALFORMED " + juce::String (n) + " bytes");
-            continue;
+            return;
         }
 
         // One datagram at a time, so each decoded message meets its sender.
         handedOver.reset();
 
-        if (handOverOut.write ("127.0.0.1", handOverPort, buffer, n) != n)
+        if (handOverOut.write ("127.0.0.1", handOverPort, data, n) != n)
         {
             printLine ("ERROR cannot hand a datagram over on loopback (is lo up?)");
-            continue;
+            return;
         }
 
         handedOver.wait (1000);
-    }
+    });
 }
 
 void SimDevice::oscMessageReceived (const juce::OSCMessage& message)

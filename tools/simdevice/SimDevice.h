@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -48,6 +49,8 @@ private:
     void stop();
     void discoveryLoop();
     void commandLoop();
+    void receiveEach (juce::DatagramSocket& socket,
+                      const std::function<void (const char*, int, const juce::String&, int)>& handle);
 
     void oscMessageReceived (const juce::OSCMessage& message) override;
     void oscBundleReceived (const juce::OSCBundle& bundle) override;
