@@ -106,17 +106,19 @@ void SimDevice::discoveryLoop()
         answer.copyFrom (text.data(), 0, juce::jmin (text.size(), (size_t)16));
     }
 
-    receiveEach (discoverySocket, [this, &answer] (const char* data, int n, const juce::String& host, int port) {
-        printLine ("DISCOVERY " + host + ":" + juce::String (port) + " " + juce::String (n) + " bytes");
-        noteSender (host);
+    receiveEach (discoverySocket,
+                 [this, &answer] (const char* data, int n, const juce::String& host, int port)
+                 {
+                     printLine ("DISCOVERY " + host + ":" + juce::String (port) + " " + juce::String (n) + " bytes");
+                     noteSender (host);
 
-        if (n != 9 || std::memcmp (data, "GetIPAddr", 9) != 0)
-            return;
+                     if (n != 9 || std::memcmp (data, "GetIPAddr", 9) != 0)
+                         return;
 
-        // The device answers to the application's discovery port 9001.
-        for (int i = 0; i < options.announceCount; ++i)
-            discoverySocket.write (host, commandPort, answer.getData(), (int)answer.getSize());
-    });
+                     // The device answers to the application's discovery port 9001.
+                     for (int i = 0; i < options.announceCount; ++i)
+                         discoverySocket.write (host, commandPort, answer.getData(), (int)answer.getSize());
+                 });
 }
 
 // Reads the socket until the device stops, handing each datagram on with
@@ -147,32 +149,34 @@ void SimDevice::receiveEach (juce::DatagramSocket& socket,
 
 void SimDevice::commandLoop()
 {
-    receiveEach (commandSocket, [this] (const char* data, int n, const juce::String& host, int) {
-        noteSender (host);
+    receiveEach (commandSocket,
+                 [this] (const char* data, int n, const juce::String& host, int)
+                 {
+                     noteSender (host);
 
-        {
-            const std::lock_guard<std::mutex> lock (hostLock);
-            currentSender = host;
-        }
+                     {
+                         const std::lock_guard<std::mutex> lock (hostLock);
+                         currentSender = host;
+                     }
 
-        // The OSC receiver drops these without a word; they must still show.
-        if (n < 4)
-        {
-            printLine ("RECV MALFORMED " + juce::String (n) + " bytes");
-            return;
-        }
+                     // The OSC receiver drops these without a word; they must still show.
+                     if (n < 4)
+                     {
+                         printLine ("RECV MALFORMED " + juce::String (n) + " bytes");
+                         return;
+                     }
 
-        // One datagram at a time, so each decoded message meets its sender.
-        handedOver.reset();
+                     // One datagram at a time, so each decoded message meets its sender.
+                     handedOver.reset();
 
-        if (handOverOut.write ("127.0.0.1", handOverPort, data, n) != n)
-        {
-            printLine ("ERROR cannot hand a datagram over on loopback (is lo up?)");
-            return;
-        }
+                     if (handOverOut.write ("127.0.0.1", handOverPort, data, n) != n)
+                     {
+                         printLine ("ERROR cannot hand a datagram over on loopback (is lo up?)");
+                         return;
+                     }
 
-        handedOver.wait (1000);
-    });
+                     handedOver.wait (1000);
+                 });
 }
 
 void SimDevice::oscMessageReceived (const juce::OSCMessage& message)
