@@ -1,9 +1,18 @@
 #include "app/KorvadApplication.h"
 #include "app/MainComponent.h"
 
-const juce::String KorvadApplication::getApplicationName() { return "QYD"; }
-const juce::String KorvadApplication::getApplicationVersion() { return "1.0.0"; }
-bool KorvadApplication::moreThanOneInstanceAllowed() { return true; }
+const juce::String KorvadApplication::getApplicationName()
+{
+    return "QYD";
+}
+const juce::String KorvadApplication::getApplicationVersion()
+{
+    return "1.0.0";
+}
+bool KorvadApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
 
 void KorvadApplication::chooseDefaultTypeface()
 {
@@ -24,9 +33,7 @@ void KorvadApplication::shutdown()
     mainWindow = nullptr;
 }
 
-void KorvadApplication::anotherInstanceStarted (const juce::String&)
-{
-}
+void KorvadApplication::anotherInstanceStarted (const juce::String&) {}
 
 void KorvadApplication::systemRequestedQuit()
 {
@@ -34,10 +41,10 @@ void KorvadApplication::systemRequestedQuit()
 }
 
 KorvadApplication::MainWindow::MainWindow (juce::String)
-    : juce::DocumentWindow (" Harmoset Calibration Software",
-                            juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (
-                                juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+    : juce::DocumentWindow (
+          " Harmoset Calibration Software",
+          juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+          juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
 {
     setUsingNativeTitleBar (false);
     setContentOwned (new MainContentComponent(), true);

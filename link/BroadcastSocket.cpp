@@ -20,11 +20,11 @@ int BroadcastSocket::write (int port, const void* data, int numBytes)
     if (handle < 0)
         return -1;
 
-    sockaddr_in target {};
+    sockaddr_in target{};
     target.sin_family = AF_INET;
-    target.sin_port = htons ((uint16_t) port);
+    target.sin_port = htons ((uint16_t)port);
     target.sin_addr.s_addr = htonl (INADDR_BROADCAST);
 
-    return (int) ::sendto (handle, data, (size_t) numBytes, 0,
-                           reinterpret_cast<const sockaddr*> (&target), sizeof (target));
+    return (int)::sendto (handle, data, (size_t)numBytes, 0, reinterpret_cast<const sockaddr*> (&target),
+                          sizeof (target));
 }

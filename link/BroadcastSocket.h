@@ -11,12 +11,15 @@ public:
     BroadcastSocket();
 
     bool bindToPort (int port) { return socket.bindToPort (port); }
-    int read (void* buffer, int maxBytes, bool blockUntilReady) { return socket.read (buffer, maxBytes, blockUntilReady); }
+    int read (void* buffer, int maxBytes, bool blockUntilReady)
+    {
+        return socket.read (buffer, maxBytes, blockUntilReady);
+    }
 
     // Sends the bytes as one datagram to 255.255.255.255:port. Returns -1
     // when the socket has no handle, else what the platform's send returned.
     int write (int port, const void* data, int numBytes);
 
 private:
-    juce::DatagramSocket socket { true };
+    juce::DatagramSocket socket{true};
 };

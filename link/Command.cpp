@@ -1,8 +1,8 @@
 #include "link/Command.h"
 #include "link/BroadcastSocket.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <cstring>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <arpa/inet.h>
 
@@ -35,7 +35,7 @@ juce::String Command::getIpAddr (int i)
 
 bool Command::isUsableAddress (const juce::String& addr)
 {
-    in_addr parsed {};
+    in_addr parsed{};
     return inet_pton (AF_INET, addr.toRawUTF8(), &parsed) == 1;
 }
 
@@ -60,41 +60,107 @@ void Command::send (const juce::OSCMessage& message)
     sender.disconnect();
 }
 
-void Command::sendFOCommand (int code) { sendLetters ('F', 'O', code); }
-void Command::sendLVCommand (unsigned char channel, float level) { sendLetters ('L', 'V', channel, level); }
-void Command::sendPNCommand (unsigned char point) { sendLetters ('P', 'N', point); }
-void Command::sendAPCommand (int taps) { sendLetters ('A', 'P', taps); }
+void Command::sendFOCommand (int code)
+{
+    sendLetters ('F', 'O', code);
+}
+void Command::sendLVCommand (unsigned char channel, float level)
+{
+    sendLetters ('L', 'V', channel, level);
+}
+void Command::sendPNCommand (unsigned char point)
+{
+    sendLetters ('P', 'N', point);
+}
+void Command::sendAPCommand (int taps)
+{
+    sendLetters ('A', 'P', taps);
+}
 
 void Command::sendHICommand (unsigned char channel, unsigned char one, int frequency, int slope)
 {
     sendLetters ('H', 'I', channel, one, frequency, slope);
 }
 
-void Command::sendGACommand (float gain) { sendLetters ('G', 'A', gain); }
-void Command::sendCMCommand (unsigned char code) { sendLetters ('C', 'M', code); }
-void Command::sendMLCommand (float value) { sendLetters ('M', 'L', value); }
-void Command::sendNLCommand (float value) { sendLetters ('N', 'L', value); }
-void Command::sendOPCommand (unsigned char process) { sendLetters ('O', 'P', process); }
-void Command::sendCRCommand (unsigned char on) { sendLetters ('C', 'R', on); }
-void Command::sendMUCommand (unsigned char muted) { sendLetters ('M', 'U', muted); }
-void Command::sendMTCommand (unsigned char channel, int state) { sendLetters ('M', 'T', channel, state); }
-void Command::sendNetStatus() { sendLetters ('N', 'S'); }
-void Command::sendSECommand (int input) { sendLetters ('S', 'E', input); }
-void Command::sendSACommand() { sendLetters ('S', 'A'); }
-void Command::sendClockSource (int source) { sendLetters ('C', 'S', source); }
-void Command::sendSampleClock (int code) { sendLetters ('S', 'C', code); }
-void Command::sendSRCommand() { sendLetters ('S', 'R'); }
-void Command::sendCurrentPoint (int blue, int green, int red) { sendLetters ('C', 'P', blue, green, red); }
-void Command::sendChannelMode (char mode) { sendLetters ('M', 'D', mode); }
-void Command::sendUnitName (juce::String& name) { sendLetters ('U', 'N', name); }
-void Command::sendMNCommand (int count) { sendLetters ('M', 'N', count); }
+void Command::sendGACommand (float gain)
+{
+    sendLetters ('G', 'A', gain);
+}
+void Command::sendCMCommand (unsigned char code)
+{
+    sendLetters ('C', 'M', code);
+}
+void Command::sendMLCommand (float value)
+{
+    sendLetters ('M', 'L', value);
+}
+void Command::sendNLCommand (float value)
+{
+    sendLetters ('N', 'L', value);
+}
+void Command::sendOPCommand (unsigned char process)
+{
+    sendLetters ('O', 'P', process);
+}
+void Command::sendCRCommand (unsigned char on)
+{
+    sendLetters ('C', 'R', on);
+}
+void Command::sendMUCommand (unsigned char muted)
+{
+    sendLetters ('M', 'U', muted);
+}
+void Command::sendMTCommand (unsigned char channel, int state)
+{
+    sendLetters ('M', 'T', channel, state);
+}
+void Command::sendNetStatus()
+{
+    sendLetters ('N', 'S');
+}
+void Command::sendSECommand (int input)
+{
+    sendLetters ('S', 'E', input);
+}
+void Command::sendSACommand()
+{
+    sendLetters ('S', 'A');
+}
+void Command::sendClockSource (int source)
+{
+    sendLetters ('C', 'S', source);
+}
+void Command::sendSampleClock (int code)
+{
+    sendLetters ('S', 'C', code);
+}
+void Command::sendSRCommand()
+{
+    sendLetters ('S', 'R');
+}
+void Command::sendCurrentPoint (int blue, int green, int red)
+{
+    sendLetters ('C', 'P', blue, green, red);
+}
+void Command::sendChannelMode (char mode)
+{
+    sendLetters ('M', 'D', mode);
+}
+void Command::sendUnitName (juce::String& name)
+{
+    sendLetters ('U', 'N', name);
+}
+void Command::sendMNCommand (int count)
+{
+    sendLetters ('M', 'N', count);
+}
 
 void Command::sendBlock (juce::MemoryBlock* block)
 {
     if (block == nullptr)
         return;
 
-    juce::OSCMessage message { juce::OSCAddressPattern (addressPattern) };
+    juce::OSCMessage message{juce::OSCAddressPattern (addressPattern)};
     message.addBlob (*block);
     send (message);
 }
@@ -109,7 +175,7 @@ static juce::String answerText (const char* bytes, int numBytes)
     juce::String text;
 
     for (int i = 0; i < numBytes; ++i)
-        text += (juce::juce_wchar) (unsigned char) bytes[i];
+        text += (juce::juce_wchar) (unsigned char)bytes[i];
 
     return text;
 }
@@ -137,9 +203,9 @@ void Command::FindIpAddr()
     {
         char answer[16];
 
-        if (socket.read (answer, (int) sizeof (answer), false) < (int) sizeof (answer))
+        if (socket.read (answer, (int)sizeof (answer), false) < (int)sizeof (answer))
             continue;
 
-        ipAddrList.addIfNotAlreadyThere (answerText (answer, (int) strnlen (answer, sizeof (answer))));
+        ipAddrList.addIfNotAlreadyThere (answerText (answer, (int)strnlen (answer, sizeof (answer))));
     }
 }

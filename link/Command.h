@@ -47,14 +47,12 @@ public:
     void sendMNCommand (int count);
     void sendBlock (juce::MemoryBlock* block);
 
-    template <typename... Args>
-    void sendDPCommand (int n, Args&&... args)
+    template <typename... Args> void sendDPCommand (int n, Args&&... args)
     {
         sendLetters ('D', 'P', n, std::forward<Args> (args)...);
     }
 
-    template <typename... Args>
-    void sendATCommand (int n, Args&&... args)
+    template <typename... Args> void sendATCommand (int n, Args&&... args)
     {
         sendLetters ('A', 'T', n, std::forward<Args> (args)...);
     }
@@ -62,10 +60,9 @@ public:
     // Builds the device message for two letters and the given arguments,
     // each typed by its own C++ type (floats as f, integers as i, strings
     // as s, memory blocks as b).
-    template <typename... Args>
-    static juce::OSCMessage makeMessage (char c0, char c1, Args&&... args)
+    template <typename... Args> static juce::OSCMessage makeMessage (char c0, char c1, Args&&... args)
     {
-        juce::OSCMessage message { juce::OSCAddressPattern (addressPattern) };
+        juce::OSCMessage message{juce::OSCAddressPattern (addressPattern)};
         addArgument (message, c0);
         addArgument (message, c1);
         (addArgument (message, std::forward<Args> (args)), ...);
@@ -77,16 +74,15 @@ public:
 
 private:
     static void addArgument (juce::OSCMessage& m, float v) { m.addFloat32 (v); }
-    static void addArgument (juce::OSCMessage& m, double v) { m.addFloat32 ((float) v); }
+    static void addArgument (juce::OSCMessage& m, double v) { m.addFloat32 ((float)v); }
     static void addArgument (juce::OSCMessage& m, int v) { m.addInt32 (v); }
-    static void addArgument (juce::OSCMessage& m, char v) { m.addInt32 ((juce::int32) v); }
-    static void addArgument (juce::OSCMessage& m, signed char v) { m.addInt32 ((juce::int32) v); }
-    static void addArgument (juce::OSCMessage& m, unsigned char v) { m.addInt32 ((juce::int32) v); }
+    static void addArgument (juce::OSCMessage& m, char v) { m.addInt32 ((juce::int32)v); }
+    static void addArgument (juce::OSCMessage& m, signed char v) { m.addInt32 ((juce::int32)v); }
+    static void addArgument (juce::OSCMessage& m, unsigned char v) { m.addInt32 ((juce::int32)v); }
     static void addArgument (juce::OSCMessage& m, const juce::String& v) { m.addString (v); }
     static void addArgument (juce::OSCMessage& m, const juce::MemoryBlock& v) { m.addBlob (v); }
 
-    template <typename... Args>
-    void sendLetters (char c0, char c1, Args&&... args)
+    template <typename... Args> void sendLetters (char c0, char c1, Args&&... args)
     {
         send (makeMessage (c0, c1, std::forward<Args> (args)...));
     }

@@ -24,7 +24,8 @@ TEST (MainWindow, FixedFramedWindowAtTheCentre)
     EXPECT_EQ (content->getWidth(), 1024);
     EXPECT_EQ (content->getHeight(), 720);
 
-    const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds())->userArea;
+    const auto screen =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds())->userArea;
     const auto centre = window.getScreenBounds().getCentre();
     EXPECT_NEAR (centre.x, screen.getCentreX(), 1);
     EXPECT_NEAR (centre.y, screen.getCentreY(), 1);
@@ -42,7 +43,8 @@ TEST (MainView, SizesClampAtZeroWhenTheViewIsTiny)
 {
     MainContentComponent view;
 
-    for (auto size : { juce::Point<int> (1, 10), juce::Point<int> (0, 0), juce::Point<int> (2, 23), juce::Point<int> (30, 30) })
+    for (auto size :
+         {juce::Point<int> (1, 10), juce::Point<int> (0, 0), juce::Point<int> (2, 23), juce::Point<int> (30, 30)})
     {
         view.setSize (size.x, size.y);
 
@@ -66,9 +68,10 @@ TEST (MainView, HandsTheReceiverItsPanels)
     EXPECT_EQ (view.receiver.topComponent, &view.topComponent);
 
     // Children from back to front.
-    const juce::Component* order[] = { &view.topComponent, &view.leftComponent, &view.rightComponent,
-                                       &view.centerComponent, &view.bottomSystemComponent, &view.bottomPanelComponent,
-                                       &view.bottomMeasureComponent, &view.bottomSaveComponent };
+    const juce::Component* order[] = {&view.topComponent,           &view.leftComponent,
+                                      &view.rightComponent,         &view.centerComponent,
+                                      &view.bottomSystemComponent,  &view.bottomPanelComponent,
+                                      &view.bottomMeasureComponent, &view.bottomSaveComponent};
     ASSERT_EQ (view.getNumChildComponents(), 8);
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ (view.getChildComponent (k), order[k]) << k;
@@ -79,6 +82,7 @@ TEST (MainView, BlackSeparatorsBetweenPanels)
     MainContentComponent view;
     const auto image = view.createComponentSnapshot (view.getLocalBounds());
 
-    for (auto p : { juce::Point<int> (0, 0), juce::Point<int> (170, 200), juce::Point<int> (500, 420), juce::Point<int> (1023, 719) })
+    for (auto p : {juce::Point<int> (0, 0), juce::Point<int> (170, 200), juce::Point<int> (500, 420),
+                   juce::Point<int> (1023, 719)})
         EXPECT_EQ (image.getPixelAt (p.x, p.y).getARGB(), juce::Colours::black.getARGB()) << p.toString();
 }

@@ -242,7 +242,7 @@ TEST_F (Discovery, APort9001AlreadyTakenGivesBindErrorAndNothingIsSent)
 
     // Another program holds the port: one without address reuse, and one
     // with it (a second instance of the application, say).
-    for (const int reuse : { 0, 1 })
+    for (const int reuse : {0, 1})
     {
         SCOPED_TRACE (reuse ? "holder with address reuse" : "holder without address reuse");
 

@@ -9,8 +9,8 @@
 #include "app/MainComponent.h"
 #include "link/CacheFiles.h"
 #include "tests/netns/SimUnit.h"
-#include "tests/panels/RightComponentParts.h"
 #include "tests/netns/TestNamespace.h"
+#include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
@@ -28,7 +28,7 @@ juce::String environment (const char* name, int token)
 // Lets the message loop run until the condition holds or the time is up.
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
 
     while (! condition())
     {
@@ -68,7 +68,7 @@ protected:
     {
         script = music.music().getSiblingFile ("unit.script");
         script.replaceWithText (scriptLines.joinIntoString ("\n").replace ("ADDR", unitAddress) + "\n");
-        options.addArray ({ "--announce", unitAddress, "--script", script.getFullPathName() });
+        options.addArray ({"--announce", unitAddress, "--script", script.getFullPathName()});
         unit = std::make_unique<SimUnit> (environment ("HARMOSET_DEVICE_NETNS", 0), options);
         ASSERT_TRUE (unit->isReady());
     }
@@ -92,7 +92,8 @@ protected:
 
         for (const auto& line : unit->printed())
             if (line.startsWith ("RECV ") && ! line.startsWith ("RECV NS"))
-                letters.add (line.fromFirstOccurrenceOf ("RECV ", false, false).upToFirstOccurrenceOf (" ", false, false));
+                letters.add (
+                    line.fromFirstOccurrenceOf ("RECV ", false, false).upToFirstOccurrenceOf (" ", false, false));
 
         return letters;
     }
@@ -159,7 +160,8 @@ TEST_F (EndToEnd, RepliesShowInThePanelsAndResultsAreDrawn)
     EXPECT_TRUE (pumpUntil ([this] { return view->centerComponent.responsePage.getIsPrepared(); }, 8000));
 
     // R,F has the application push its settings back, in this order.
-    const juce::StringArray pushBack { "FO", "MU", "GA", "LV", "LV", "LV", "LV", "ML", "NL", "SE", "MT", "MT", "MT", "MT" };
+    const juce::StringArray pushBack{"FO", "MU", "GA", "LV", "LV", "LV", "LV",
+                                     "ML", "NL", "SE", "MT", "MT", "MT", "MT"};
     const auto received = receivedLetters();
     const auto joined = received.joinIntoString (" ");
     EXPECT_TRUE (joined.contains (pushBack.joinIntoString (" "))) << joined;
@@ -173,7 +175,7 @@ TEST_F (EndToEnd, RepliesShowInThePanelsAndResultsAreDrawn)
 
 TEST_F (EndToEnd, ASilentUnitRaisesTheNetworkDown)
 {
-    startUnit ({}, { "--silent-heartbeat" });
+    startUnit ({}, {"--silent-heartbeat"});
     view->topComponent.setTimePassed (2);
     connectAndChoose();
 

@@ -15,8 +15,8 @@ struct Reader
             ++end;
         if (end >= size)
             return false;
-        out = juce::String::fromUTF8 (reinterpret_cast<const char*> (p + pos), (int) (end - pos));
-        pos = (end + 4) & ~(size_t) 3; // past the NUL, padded to 4
+        out = juce::String::fromUTF8 (reinterpret_cast<const char*> (p + pos), (int)(end - pos));
+        pos = (end + 4) & ~(size_t)3; // past the NUL, padded to 4
         return pos <= size;
     }
 
@@ -24,8 +24,8 @@ struct Reader
     {
         if (pos + 4 > size)
             return false;
-        out = (juce::int32) (((juce::uint32) p[pos] << 24) | ((juce::uint32) p[pos + 1] << 16)
-                             | ((juce::uint32) p[pos + 2] << 8) | (juce::uint32) p[pos + 3]);
+        out = (juce::int32) (((juce::uint32)p[pos] << 24) | ((juce::uint32)p[pos + 1] << 16) |
+                             ((juce::uint32)p[pos + 2] << 8) | (juce::uint32)p[pos + 3]);
         pos += 4;
         return true;
     }
@@ -36,13 +36,13 @@ juce::String DecodedMessage::letters() const
 {
     if (args.size() < 2 || args[0].type != 'i' || args[1].type != 'i')
         return {};
-    return juce::String::charToString ((juce::juce_wchar) args[0].i)
-         + juce::String::charToString ((juce::juce_wchar) args[1].i);
+    return juce::String::charToString ((juce::juce_wchar)args[0].i) +
+           juce::String::charToString ((juce::juce_wchar)args[1].i);
 }
 
 std::optional<DecodedMessage> decodeOsc (const void* data, size_t size)
 {
-    Reader r { static_cast<const juce::uint8*> (data), size };
+    Reader r{static_cast<const juce::uint8*> (data), size};
     DecodedMessage m;
     juce::String tags;
 
@@ -54,7 +54,7 @@ std::optional<DecodedMessage> decodeOsc (const void* data, size_t size)
     for (auto t : m.typeTags)
     {
         DecodedArg a;
-        a.type = (char) t;
+        a.type = (char)t;
 
         if (t == 'i')
         {
@@ -76,10 +76,10 @@ std::optional<DecodedMessage> decodeOsc (const void* data, size_t size)
         else if (t == 'b')
         {
             juce::int32 n;
-            if (! r.readInt (n) || n < 0 || r.pos + (size_t) n > size)
+            if (! r.readInt (n) || n < 0 || r.pos + (size_t)n > size)
                 return std::nullopt;
-            a.b.append (r.p + r.pos, (size_t) n);
-            r.pos = (r.pos + (size_t) n + 3) & ~(size_t) 3;
+            a.b.append (r.p + r.pos, (size_t)n);
+            r.pos = (r.pos + (size_t)n + 3) & ~(size_t)3;
         }
         else
         {

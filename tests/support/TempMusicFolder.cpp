@@ -34,7 +34,8 @@ juce::File TempMusicFolder::file (const juce::String& name) const
 
 void TempMusicFolder::pointHomeAtTemporaryFolder()
 {
-    static const juce::File processHome = [] {
+    static const juce::File processHome = []
+    {
         auto home = makeHome();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         return home;

@@ -24,7 +24,7 @@ std::optional<juce::MemoryBlock> UdpListener::receive (int timeoutMs)
     if (n < 0)
         return std::nullopt;
 
-    return juce::MemoryBlock (buffer, (size_t) n);
+    return juce::MemoryBlock (buffer, (size_t)n);
 }
 
 std::optional<DecodedMessage> UdpListener::receiveMessage (int timeoutMs)

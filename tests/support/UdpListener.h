@@ -31,6 +31,6 @@ public:
     int lastSenderPort = 0;
 
 private:
-    juce::DatagramSocket socket { false };
+    juce::DatagramSocket socket{false};
     bool bound = false;
 };
