@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/PixelChecks.h"
+
 #include "BinaryData.h"
 #include "panels/BottomSaveComponent.h"
 
@@ -127,14 +129,7 @@ TEST_F (InfoPanel, CaptionsThatFitAreNotCutShort)
     // Drawn with their trailing blanks, "Manufacturer:" and "Firmware
     // version:" would overrun their 130-pixel boxes and end in "...".
     const auto image = render();
-    const auto hasWhite = [&] (juce::Rectangle<int> box)
-    {
-        for (int y = box.getY(); y < box.getBottom(); ++y)
-            for (int x = box.getX(); x < box.getRight(); ++x)
-                if (image.getPixelAt (x, y).getBrightness() > 0.8f)
-                    return true;
-        return false;
-    };
+    const auto hasWhite = [&] (juce::Rectangle<int> box) { return PixelChecks::hasWhite (image, box); };
 
     EXPECT_TRUE (hasWhite ({20, 120, 60, 30}));
     EXPECT_FALSE (hasWhite ({125, 120, 25, 30}));

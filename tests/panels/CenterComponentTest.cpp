@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/PixelChecks.h"
+
 #include "panels/CenterComponent.h"
 #include "tests/support/MessagePump.h"
 
@@ -35,20 +37,10 @@ protected:
 
 juce::Image paintButton (ButtonEx& button, bool over, bool down)
 {
-    juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
-    juce::Graphics g (image);
-    button.paintButton (g, over, down);
-    return image;
+    return PixelChecks::paintButtonState (button, over, down);
 }
 
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
+using PixelChecks::sameImages;
 
 bool hasColour (const juce::Image& image, juce::Colour colour)
 {

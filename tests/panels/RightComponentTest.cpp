@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/PixelChecks.h"
+
 #include "lookandfeel/MeterDrawing.h"
 #include "panels/RightComponent.h"
 #include "tests/panels/RightComponentParts.h"
@@ -131,14 +133,7 @@ TEST_F (OutputPanel, PictureShowsFaceScaleAndEngagedButtons)
     EXPECT_EQ (opaque (image.getPixelAt (37, 44)), face);
 
     // Scale labels at x 45: something white in the "0" box and the "-60" box.
-    const auto hasWhite = [&] (juce::Rectangle<int> box)
-    {
-        for (int y = box.getY(); y < box.getBottom(); ++y)
-            for (int x = box.getX(); x < box.getRight(); ++x)
-                if (image.getPixelAt (x, y).getBrightness() > 0.8f)
-                    return true;
-        return false;
-    };
+    const auto hasWhite = [&] (juce::Rectangle<int> box) { return PixelChecks::hasWhite (image, box); };
 
     EXPECT_TRUE (hasWhite ({45, 32, 30, 10}));
     EXPECT_TRUE (hasWhite ({45, 292, 35, 10}));
