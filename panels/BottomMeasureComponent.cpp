@@ -8,3 +8,8 @@ void BottomMeasureComponent::paint (juce::Graphics& g)
 {
     PanelFace::paint (g, getLocalBounds());
 }
+
+bool BottomMeasureComponent::isPhaseRunning() const
+{
+    return false;
+}
