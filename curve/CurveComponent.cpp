@@ -109,6 +109,14 @@ CornerDragger* CurveComponent::addPoint()
     return d;
 }
 
+CornerDragger* CurveComponent::addHandle (juce::Rectangle<int> bounds)
+{
+    auto* d = addPoint();
+    d->setBounds (bounds);
+    points.add (d);
+    return d;
+}
+
 juce::Array<juce::Point<int>> CurveComponent::pointCentres (bool sorted)
 {
     const juce::ScopedLock lock (points.getLock());
@@ -298,9 +306,7 @@ void CurveComponent::mouseDoubleClick (const juce::MouseEvent& e)
 
     if (best < 5.0f && e.x > 15 && points.size() < maxPoints)
     {
-        auto* d = addPoint();
-        d->setBounds ((int)(nearest.x - 6.0f), (int)(nearest.y - 6.0f), 12, 12);
-        points.add (d);
+        addHandle ({(int)(nearest.x - 6.0f), (int)(nearest.y - 6.0f), 12, 12});
     }
 }
 

@@ -40,6 +40,11 @@ public:
 
     void buttonClicked (juce::Button* button) override;
 
+    // Creates a point handle the one way every creator does: a visible child
+    // first, then its bounds (so the move reports no drag), then appended to
+    // the list under the list's lock. Returns the new handle.
+    CornerDragger* addHandle (juce::Rectangle<int> bounds);
+
     static constexpr int maxPoints = 64;
 
     std::unique_ptr<juce::TextButton> applyButton;

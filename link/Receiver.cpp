@@ -1,7 +1,6 @@
 #include "link/Receiver.h"
 
 #include "app/Globals.h"
-#include "curve/CornerDragger.h"
 #include "curve/CurveComponent.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/CacheFiles.h"
@@ -251,12 +250,7 @@ void Receiver::restoreCurve()
             CurveComponent::setCurrentPosH (*cache->to);
 
         for (const auto& bounds : cache->handleBounds)
-        {
-            auto* handle = new CornerDragger();
-            editor.addAndMakeVisible (handle);
-            handle->setBounds (bounds);
-            editor.points.add (handle);
-        }
+            editor.addHandle (bounds);
     }
 
     editor.repaint();

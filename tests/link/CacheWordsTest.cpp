@@ -1,0 +1,33 @@
+#include "link/CacheWords.h"
+
+#include <gtest/gtest.h>
+
+TEST (CacheWords, ReadsSignedLittleEndianWholeWords)
+{
+    const unsigned char bytes[] = {0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x80, 0x3f, 0xaa};
+
+    EXPECT_EQ (CacheWords::at (bytes, 0), 1);
+    EXPECT_EQ (CacheWords::at (bytes, 1), -1);
+    EXPECT_EQ (CacheWords::at (bytes, 2), 1065353216);
+    EXPECT_EQ (CacheWords::floatAt (bytes, 2), 1.0f);
+
+    const auto file = juce::File::createTempFile ("words");
+    ASSERT_TRUE (file.replaceWithData (bytes, sizeof (bytes)));
+
+    struct Case
+    {
+        std::size_t maxWords;
+        std::vector<juce::int32> expected;
+    };
+
+    for (const auto& c : {Case{SIZE_MAX, {1, -1, 1065353216}}, Case{2, {1, -1}}, Case{0, {}},
+                          Case{(SIZE_MAX >> 2) + 1, {1, -1, 1065353216}}})
+    {
+        const auto words = CacheWords::readFile (file.getFullPathName(), c.maxWords);
+        ASSERT_TRUE (words.has_value());
+        EXPECT_EQ (*words, c.expected) << c.maxWords;
+    }
+
+    file.deleteFile();
+    EXPECT_FALSE (CacheWords::readFile (file.getFullPathName()).has_value());
+}
