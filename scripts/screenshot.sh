@@ -52,6 +52,9 @@ ip -n "$devns" link set eth0 up
     echo 'reply G,N f:-6 s:10.214.0.2'
     echo 'reply A,A i:1 s:10.214.0.2'
     echo 'reply 4,8 i:1'
+    # Crossovers 80 Hz and 1.5 kHz, input -20, master clock at 48 kHz, 4096
+    # taps, the response page's markers at 80 Hz, 1.5 kHz and 5 kHz.
+    echo 'reply O,T f:80 f:1500 f:0 f:-20 i:1 i:1 i:5 i:167 i:457 i:577'
     for n in 1 2 3 4 5 11 12; do echo "result $n synth"; done
     for i in $(seq 0 599); do
         args=""
