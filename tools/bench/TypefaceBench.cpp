@@ -4,8 +4,8 @@
 //
 // For the platform's default sans-serif face and then for each font file
 // given, prints how many of the fixed texts the framework draws whole, how
-// many without squeezing, the mean ratio of text width to box width, and the
-// texts that are cut. Run it under Xvfb (the framework's desktop needs X).
+// many without squeezing, the mean ratio of text width to box width, the
+// texts that are cut and those drawn whole only by squeezing them. Run it under Xvfb (the framework's desktop needs X).
 
 #include "tests/app/FixedTexts.h"
 
@@ -19,7 +19,7 @@ void measure (const juce::String& name)
     int whole = 0;
     int unsqueezed = 0;
     double ratioSum = 0.0;
-    juce::StringArray cut;
+    juce::StringArray cut, squeezed;
 
     for (const auto& row : rows)
     {
@@ -36,13 +36,17 @@ void measure (const juce::String& name)
 
         if (width <= (float)row.width + (row.drawn == FixedTexts::Drawn::text ? 1.0f : 0.0f))
             ++unsqueezed;
+        else if (FixedTexts::keepsWhole (row, font))
+            squeezed.add (juce::String (row.text).quoted() + " (" + juce::String (width, 1) + "/" +
+                          juce::String (row.width) + ")");
     }
 
     const juce::Font probe (100.0f);
     std::printf ("%-28s whole %3d/%zu  unsqueezed %3d  mean width/box %.3f  digit@100 %.1f  ascent %.2f\n",
                  name.toRawUTF8(), whole, rows.size(), unsqueezed, ratioSum / (double)rows.size(),
                  (double)probe.getStringWidthFloat ("0"), (double)probe.getAscent());
-    std::printf ("    cut: %s\n", cut.joinIntoString (", ").toRawUTF8());
+    std::printf ("    cut: %s\n    squeezed: %s\n", cut.joinIntoString (", ").toRawUTF8(),
+                 squeezed.joinIntoString (", ").toRawUTF8());
 }
 } // namespace
 
