@@ -1,13 +1,15 @@
 #include "app/KorvadApplication.h"
 #include "app/MainComponent.h"
 
+#include "BinaryData.h"
+
 const juce::String KorvadApplication::getApplicationName()
 {
-    return "QYD";
+    return JUCE_APPLICATION_NAME_STRING;
 }
 const juce::String KorvadApplication::getApplicationVersion()
 {
-    return "1.0.0";
+    return JUCE_APPLICATION_VERSION_STRING;
 }
 bool KorvadApplication::moreThanOneInstanceAllowed()
 {
@@ -18,8 +20,17 @@ void KorvadApplication::chooseDefaultTypeface()
 {
     static const juce::String wanted ("Avenir Next");
 
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+
     if (juce::Font::findAllTypefaceNames().contains (wanted))
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (wanted);
+    {
+        look.setDefaultSansSerifTypefaceName (wanted);
+        return;
+    }
+
+    // Loaded from the program itself, so no machine's font folders decide it.
+    look.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
+        BinaryData::OpenSansRegular_ttf, (size_t)BinaryData::OpenSansRegular_ttfSize));
 }
 
 void KorvadApplication::initialise (const juce::String&)

@@ -25,8 +25,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 
-    // Debian has no "Avenir Next": asking for it gives glyphs with the wrong
-    // metrics, so the name is set only where the typeface is installed.
+    // "Avenir Next" where it is installed. Elsewhere (Debian has none) the
+    // platform's sans-serif face is much wider and the window would cut its
+    // texts, so the default becomes the embedded Open Sans: at the same font
+    // height its glyphs are about as wide as Avenir Next's.
     static void chooseDefaultTypeface();
 
 private:

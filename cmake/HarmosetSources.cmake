@@ -11,14 +11,19 @@ file (GLOB_RECURSE HARMOSET_SOURCES CONFIGURE_DEPENDS
     ${HARMOSET_ROOT}/lookandfeel/*.cpp)
 list (REMOVE_ITEM HARMOSET_SOURCES ${HARMOSET_ROOT}/app/Main.cpp)
 
+# The application's name and version, written here only: the definitions
+# below carry them to the code, and the main build names its program with them.
+set (HARMOSET_APPLICATION_NAME "QYD")
+set (HARMOSET_APPLICATION_VERSION "1.0.0")
+
 set (HARMOSET_DEFINITIONS
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
-    JUCE_APPLICATION_NAME_STRING="QYD"
-    JUCE_APPLICATION_VERSION_STRING="1.0.0"
+    JUCE_APPLICATION_NAME_STRING="${HARMOSET_APPLICATION_NAME}"
+    JUCE_APPLICATION_VERSION_STRING="${HARMOSET_APPLICATION_VERSION}"
     JUCE_STANDALONE_APPLICATION=1)
 
 set (HARMOSET_JUCE_MODULES
@@ -31,4 +36,5 @@ set (HARMOSET_JUCE_MODULES
 
 set (HARMOSET_RESOURCES
     ${HARMOSET_ROOT}/resources/logo.png
-    ${HARMOSET_ROOT}/resources/frontpanel.png)
+    ${HARMOSET_ROOT}/resources/frontpanel.png
+    ${HARMOSET_ROOT}/resources/fonts/OpenSans-Regular.ttf)

@@ -63,4 +63,26 @@ void drawRoundThumb (juce::Graphics& g, float x, float y, float diameter, const 
     g.setColour (colour.brighter (0.4f));
     g.strokePath (p, juce::PathStrokeType (outlineThickness));
 }
+
+std::optional<juce::Point<float>> drawThumbBase (juce::LookAndFeel_V2& look, juce::Graphics& g, int x, int y, int width,
+                                                 int height, float sliderPos, float minSliderPos, float maxSliderPos,
+                                                 juce::Slider::SliderStyle style, juce::Slider& slider,
+                                                 juce::Colour outerColour)
+{
+    if (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical)
+    {
+        look.juce::LookAndFeel_V2::drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
+                                                          style, slider);
+        return std::nullopt;
+    }
+
+    const auto r = (float)look.getSliderThumbRadius (slider);
+    const auto centre = thumbCentre (x, y, width, height, sliderPos, style == juce::Slider::LinearVertical);
+
+    g.setColour (juce::Colours::white);
+    g.fillRect (whiteFill (x, width, height, sliderPos, r));
+
+    drawRoundThumb (g, centre.x - r, centre.y - r, 2.0f * r, outerColour, 0.5f);
+    return centre;
+}
 } // namespace FaderDrawing

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The drawing shared by the two fader looks: a black track half as wide as
 // the slider, white below the thumb, and round thumbs with a drop shadow.
 namespace FaderDrawing
@@ -25,4 +27,13 @@ void drawBackground (juce::Graphics& g, int x, int y, int width, int height, juc
 // kept inside, over a one-pixel black shadow.
 void drawRoundThumb (juce::Graphics& g, float x, float y, float diameter, const juce::Colour& colour,
                      float outlineThickness);
+
+// What both looks draw of a thumb: for the two plain linear styles the white
+// fill and the outer disc in outerColour, returning the thumb centre for the
+// look's own centre disc; any other style gets the framework's own thumb and
+// returns nothing.
+std::optional<juce::Point<float>> drawThumbBase (juce::LookAndFeel_V2& look, juce::Graphics& g, int x, int y, int width,
+                                                 int height, float sliderPos, float minSliderPos, float maxSliderPos,
+                                                 juce::Slider::SliderStyle style, juce::Slider& slider,
+                                                 juce::Colour outerColour);
 } // namespace FaderDrawing

@@ -11,27 +11,21 @@ void SquareLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, 
                                                float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                                                juce::Slider& slider)
 {
-    if (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical)
-    {
-        juce::LookAndFeel_V2::drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
-                                                     style, slider);
+    const auto centre = FaderDrawing::drawThumbBase (*this, g, x, y, width, height, sliderPos, minSliderPos,
+                                                     maxSliderPos, style, slider, juce::Colours::grey);
+
+    if (! centre)
         return;
-    }
 
     const auto r = (float)getSliderThumbRadius (slider);
-    const auto centre =
-        FaderDrawing::thumbCentre (x, y, width, height, sliderPos, style == juce::Slider::LinearVertical);
+    drawRoundThumb (g, centre->x - 0.6f * r, centre->y - 0.6f * r, 1.2f * r, juce::Colours::black, 0.5f);
+
+    const auto text = juce::String (slider.getValue());
+    const auto box = valueTextBox (centre->x, centre->y, r);
 
     g.setColour (juce::Colours::white);
-    g.fillRect (FaderDrawing::whiteFill (x, width, height, sliderPos, r));
-
-    drawRoundThumb (g, centre.x - r, centre.y - r, 2.0f * r, juce::Colours::grey, 0.5f);
-    drawRoundThumb (g, centre.x - 0.6f * r, centre.y - 0.6f * r, 1.2f * r, juce::Colours::black, 0.5f);
-
-    g.setColour (juce::Colours::white);
-    g.setFont (12.0f);
-    g.drawText (juce::String (slider.getValue()), valueTextBox (centre.x, centre.y, r), juce::Justification::centred,
-                true);
+    g.setFont (valueFont (text, box.getWidth()));
+    g.drawText (text, box, juce::Justification::centred, true);
 }
 
 int SquareLookAndFeel::getSliderThumbRadius (juce::Slider&)
@@ -48,4 +42,15 @@ void SquareLookAndFeel::drawRoundThumb (juce::Graphics& g, float x, float y, flo
 juce::Rectangle<int> SquareLookAndFeel::valueTextBox (float kx, float ky, float r)
 {
     return {(int)(kx - 0.6f * r), (int)(ky - 0.6f * r), (int)(1.2f * r), 15};
+}
+
+juce::Font SquareLookAndFeel::valueFont (const juce::String& text, int boxWidth)
+{
+    juce::Font font (12.0f);
+    const auto width = font.getStringWidthFloat (text);
+
+    if (width > (float)boxWidth)
+        font.setHeight (font.getHeight() * (float)boxWidth / width);
+
+    return font;
 }

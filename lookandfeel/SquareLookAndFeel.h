@@ -20,4 +20,8 @@ public:
 
     // The box of the value text inside the centre disc around (kx, ky).
     static juce::Rectangle<int> valueTextBox (float kx, float ky, float r);
+
+    // Height 12, lowered only as far as the text needs to fit the box: a
+    // value that lost a digit would read as another number.
+    static juce::Font valueFont (const juce::String& text, int boxWidth);
 };

@@ -16,22 +16,14 @@ void SquareLookAndFeelEx::drawLinearSliderThumb (juce::Graphics& g, int x, int y
                                                  float sliderPos, float minSliderPos, float maxSliderPos,
                                                  juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    if (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical)
-    {
-        juce::LookAndFeel_V2::drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
-                                                     style, slider);
+    const auto centre = FaderDrawing::drawThumbBase (*this, g, x, y, width, height, sliderPos, minSliderPos,
+                                                     maxSliderPos, style, slider, outerThumbColour);
+
+    if (! centre)
         return;
-    }
 
     const auto r = (float)getSliderThumbRadius (slider);
-    const auto centre =
-        FaderDrawing::thumbCentre (x, y, width, height, sliderPos, style == juce::Slider::LinearVertical);
-
-    g.setColour (juce::Colours::white);
-    g.fillRect (FaderDrawing::whiteFill (x, width, height, sliderPos, r));
-
-    drawRoundThumb (g, centre.x - r, centre.y - r, 2.0f * r, outerThumbColour, 0.5f);
-    drawRoundThumb (g, centre.x - 0.5f * r, centre.y - 0.5f * r, r, innerThumbColour, 0.5f);
+    drawRoundThumb (g, centre->x - 0.5f * r, centre->y - 0.5f * r, r, innerThumbColour, 0.5f);
 }
 
 int SquareLookAndFeelEx::getSliderThumbRadius (juce::Slider&)

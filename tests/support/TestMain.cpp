@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/KorvadApplication.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <dlfcn.h>
@@ -35,6 +36,9 @@ int main (int argc, char** argv)
 
     juce::JUCEApplicationBase::createInstance = &noApplication;
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // Texts are measured and drawn in the application's own typeface.
+    KorvadApplication::chooseDefaultTypeface();
     const auto result = RUN_ALL_TESTS();
     juce::DeletedAtShutdown::deleteAll();
     return result;

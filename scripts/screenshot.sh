@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Makes the README's picture of the main window: the application connected to
+# a simulated unit, its meters moving and measured responses on the response
+# page. Everything runs in two network namespaces of its own joined by one
+# veth pair (the application's discovery broadcast reaches only the simulated
+# unit), under a private Xvfb. Needs root and a build.
+# Usage: scripts/screenshot.sh [build folder (default build-dev)] [picture (default docs/window.png)]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build-dev}" && pwd)
+out=${2:-$root/docs/window.png}
+app=$build/Harmoset_artefacts/RelWithDebInfo/QYD
+[ -x "$app" ] || app=$(find "$build/Harmoset_artefacts" -type f -name QYD -perm -u+x | head -n 1)
+simdevice=$build/tools/simdevice/simdevice
+[ -x "$app" ] && [ -x "$simdevice" ] || { echo "build the application and tools/simdevice first"; exit 1; }
+for tool in xvfb-run xdotool xwd xwdtopnm pnmquant pnmtopng; do
+    command -v $tool > /dev/null || { echo "$tool is missing: run scripts/install-deps.sh"; exit 1; }
+done
+mkdir -p "$(dirname "$out")"
+out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
+
+tag=hsshot$$
+appns=$tag-app
+devns=$tag-dev
+work=$(mktemp -d)
+cleanup () {
+    ip netns pids "$devns" 2> /dev/null | xargs -r kill 2> /dev/null || true
+    ip netns pids "$appns" 2> /dev/null | xargs -r kill 2> /dev/null || true
+    ip netns delete "$appns" 2> /dev/null || true
+    ip netns delete "$devns" 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+ip netns add "$appns"
+ip netns add "$devns"
+ip link add eth0 netns "$appns" type veth peer name eth0 netns "$devns"
+ip -n "$appns" link set lo up
+ip -n "$appns" addr add 10.214.0.1/24 dev eth0
+ip -n "$appns" link set eth0 up
+ip -n "$appns" route add default dev eth0
+ip -n "$devns" link set lo up
+ip -n "$devns" addr add 10.214.0.2/24 dev eth0
+ip -n "$devns" link set eth0 up
+
+# The unit: once chosen it reports its state and five measured points and
+# both channels; then meter levels that change ten times a second.
+{
+    echo "wait S,R 60000"
+    echo 'reply V,R s:1000203'
+    echo 'reply U,N s:"Hall A"'
+    echo 'reply G,N f:-6 s:10.214.0.2'
+    echo 'reply A,A i:1 s:10.214.0.2'
+    echo 'reply 4,8 i:1'
+    # Crossovers 80 Hz and 1.5 kHz, input -20, master clock at 48 kHz, 4096
+    # taps, the response page's markers at 80 Hz, 1.5 kHz and 5 kHz.
+    echo 'reply O,T f:80 f:1500 f:0 f:-20 i:1 i:1 i:5 i:167 i:457 i:577'
+    for n in 1 2 3 4 5 11 12; do echo "result $n synth"; done
+    for i in $(seq 0 599); do
+        args=""
+        for k in $(seq 0 9); do
+            # Raw levels (full scale 2^24) between about -42 and -18 dB.
+            level=$(( (16777216 / 128) * (1 + (i * 7 + k * 13) % 16) ))
+            args="$args f:$level"
+        done
+        echo "reply V,A$args$args s:10.214.0.2"
+        echo "reply I,L f:-$(( 30 + (i * 5) % 20 ))"
+        echo "sleep 100"
+    done
+} > "$work/unit.script"
+
+ip netns exec "$devns" "$simdevice" --announce 10.214.0.2 --script "$work/unit.script" > "$work/unit.log" &
+
+mkdir -p "$work/home/Music"
+ip netns exec "$appns" env HOME="$work/home" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -s "$app" "$out" "$work" <<'INNER'
+set -eu
+app=$1; out=$2; work=$3
+"$app" > "$work/app.log" 2>&1 &
+pid=$!
+
+win=""
+for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --name "Harmoset Calibration Software" 2> /dev/null | head -n 1) || true
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || { echo "the window did not appear"; exit 1; }
+
+# The content (1024 x 720) sits at the bottom of the window, inside an
+# equal frame on the left, right and bottom.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+border=$(( (WIDTH - 1024) / 2 ))
+left=$(( X + border ))
+top=$(( Y + HEIGHT - 720 - border ))
+click () { xdotool mousemove $(( left + $1 )) $(( top + $2 )) click 1; sleep "${3:-1}"; }
+
+click 918 31 3  # Connect: discovery finds the simulated unit
+click 412 41 4  # its address button: the unit is chosen
+click 436 76 3  # the response page
+xwd -silent -id "$win" | xwdtopnm 2> /dev/null | pnmquant 256 2> /dev/null | pnmtopng -compression 9 > "$out"
+kill "$pid"
+INNER
+echo "wrote $out"

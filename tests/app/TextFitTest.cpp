@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "lookandfeel/SquareLookAndFeel.h"
+#include "tests/app/FixedTexts.h"
+
+#include <set>
+
+namespace
+{
+// Too wide for its box in every candidate typeface: drawn with "...".
+const std::set<juce::String> cutInEveryFace{"Apply From 19.95kHz"};
+} // namespace
+
+TEST (TextFit, TheDefaultFaceIsTheEmbeddedOneWhereAvenirNextIsMissing)
+{
+    if (juce::Font::findAllTypefaceNames().contains ("Avenir Next"))
+        GTEST_SKIP() << "Avenir Next is installed";
+
+    EXPECT_EQ (juce::Font (10.0f).getTypefacePtr()->getName(), "Open Sans");
+}
+
+TEST (TextFit, EveryFixedTextFitsItsBox)
+{
+    for (const auto& row : FixedTexts::rows())
+    {
+        const juce::Font font (row.height);
+        const auto wide = font.getStringWidthFloat (row.text);
+
+        if (cutInEveryFace.count (row.text) != 0)
+            EXPECT_FALSE (FixedTexts::keepsWhole (row, font))
+                << row.text << " now fits: take it off the list of texts that cannot";
+        else
+            EXPECT_TRUE (FixedTexts::keepsWhole (row, font))
+                << row.where << ": \"" << row.text << "\" is " << wide << " wide at height " << row.height
+                << ", its box " << row.width;
+    }
+}
+
+TEST (TextFit, FaderValuesKeepEveryDigit)
+{
+    const auto box = SquareLookAndFeel::valueTextBox (100.0f, 100.0f, 12.0f).getWidth();
+
+    // The faders' extreme values, and wider ones that a face may not fit at
+    // height 12: these get a smaller height, never a shorter number.
+    for (auto text : {"-80", "-60", "6", "0", "-45", "15", "208", "-888", "-12.5"})
+    {
+        const auto font = SquareLookAndFeel::valueFont (text, box);
+        EXPECT_TRUE (TextFit::drawTextKeepsWhole (font, text, (float)box)) << text;
+        EXPECT_LE (font.getHeight(), 12.0f) << text;
+    }
+
+    EXPECT_EQ (SquareLookAndFeel::valueFont ("6", box).getHeight(), 12.0f);
+}
