@@ -259,7 +259,10 @@ TEST_F (MeasurePanel, APhaseStartedWhileAnotherRunsLeavesNoBarBehind)
     EXPECT_FALSE (panel.isPointMeasured (1));
 
     measureUpTo (1);
+    press (20, 50);
     press (55, 50);
+    EXPECT_FALSE (parts.pointBar (1).isVisible());
+    EXPECT_TRUE (parts.pointBar (2).isVisible());
     panel.ProcessButtonClicked();
     EXPECT_FALSE (parts.anyPointBarShown());
     parts.tick (2501);
