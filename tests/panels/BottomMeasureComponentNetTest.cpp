@@ -101,6 +101,21 @@ juce::StringArray receivedBlocks (UdpListener& device)
     return lines;
 }
 
+// The first descendant of the given type, depth first.
+template <typename Widget> Widget* findChildOf (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* w = dynamic_cast<Widget*> (child))
+            return w;
+
+        if (auto* w = findChildOf<Widget> (*child))
+            return w;
+    }
+
+    return nullptr;
+}
+
 juce::File writeFile (const TempMusicFolder& folder, const juce::String& name, size_t size)
 {
     auto f = folder.music().getSiblingFile ("Documents").getChildFile (name);
@@ -330,4 +345,60 @@ TEST_F (MeasureWire, CalibrationFilesThatCannotBeSentAreRefusedWithAMessage)
         closeAllAlerts();
         pumpMessages (20);
     }
+}
+
+// The chooser as a user meets it (the framework's own dialog where the
+// desktop has none): its title, the Documents folder; a typed path and
+// Return choose the file, and the upload follows.
+TEST_F (MeasureWire, SelectMicCalOpensTheChooserAndUploadsTheTypedFile)
+{
+    TempMusicFolder home;
+    connect();
+    const auto file = writeFile (home, "mic.txt", 1500);
+
+    juce::String title;
+    juce::File shownFolder;
+    bool takesOnlyText = false;
+    const auto done = std::make_shared<bool> (false);
+    std::function<void()> typePath = [&]
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        {
+            auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
+            auto* browser = window == nullptr ? nullptr : findChildOf<juce::FileBrowserComponent> (*window);
+
+            if (browser == nullptr)
+                continue;
+
+            title = window->getName();
+            shownFolder = browser->getRoot();
+            takesOnlyText =
+                browser->isFileSuitable (file) && ! browser->isFileSuitable (file.withFileExtension ("wav"));
+            auto* box = findChildOf<juce::TextEditor> (*browser);
+            box->setText (file.getFullPathName());
+            box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+            // A dialog that did not take the file would otherwise wait for ever.
+            juce::Timer::callAfterDelay (2000,
+                                         [done, window = juce::Component::SafePointer<juce::Component> (window)]
+                                         {
+                                             if (! *done && window != nullptr)
+                                                 window->exitModalState (0);
+                                         });
+            return;
+        }
+
+        juce::Timer::callAfterDelay (50, typePath);
+    };
+
+    juce::Timer::callAfterDelay (50, typePath);
+    panel.buttonClicked (&parts.button ("Select Mic Cal"));
+    *done = true;
+
+    EXPECT_EQ (title, "Open Mic Calabration  file From");
+    EXPECT_EQ (shownFolder, home.music().getSiblingFile ("Documents"));
+    EXPECT_TRUE (takesOnlyText);
+    EXPECT_EQ (receivedBlocks (device), juce::StringArray ({"4:204", "1024", "476", "4:85"}));
+    EXPECT_EQ (parts.label().getText(), file.getFullPathName());
 }
