@@ -36,7 +36,9 @@ MicCalUpload::MicCalUpload (const juce::File& f) : file (f)
 
     // Bytes that cannot be read go out as 0, so every block keeps its size.
     juce::MemoryBlock data ((size_t)size, true);
-    in.read (data.getData(), (int)size);
+
+    if (size > 0)
+        in.read (data.getData(), (int)size);
 
     auto dataBlocks = UploadFraming::dataBlocks (data);
     wholeBlocks = size / (juce::int64)UploadFraming::blockSize;

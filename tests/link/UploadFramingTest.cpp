@@ -38,7 +38,7 @@ TEST (UploadFraming, DataGoesInWholeBlocksThenTheRemainder)
         }
 
         EXPECT_EQ (sizes, expected) << size << " bytes";
-        EXPECT_TRUE (joined == data) << size << " bytes";
+        EXPECT_EQ (joined.toBase64Encoding(), data.toBase64Encoding()) << size << " bytes";
     }
 }
 

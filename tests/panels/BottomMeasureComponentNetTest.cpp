@@ -356,45 +356,54 @@ TEST_F (MeasureWire, SelectMicCalOpensTheChooserAndUploadsTheTypedFile)
     connect();
     const auto file = writeFile (home, "mic.txt", 1500);
 
-    juce::String title;
-    juce::File shownFolder;
-    bool takesOnlyText = false;
-    const auto done = std::make_shared<bool> (false);
-    std::function<void()> typePath = [&]
+    // Plays the user inside the chooser's modal loop: types the path, then
+    // Return; a dialog that did not take the file is closed after a while.
+    struct User : juce::Timer
     {
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        void timerCallback() override
         {
-            auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
-            auto* browser = window == nullptr ? nullptr : findChildOf<juce::FileBrowserComponent> (*window);
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            {
+                auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
+                auto* browser = window == nullptr ? nullptr : findChildOf<juce::FileBrowserComponent> (*window);
 
-            if (browser == nullptr)
-                continue;
+                if (browser == nullptr)
+                    continue;
 
-            title = window->getName();
-            shownFolder = browser->getRoot();
-            takesOnlyText =
-                browser->isFileSuitable (file) && ! browser->isFileSuitable (file.withFileExtension ("wav"));
-            auto* box = findChildOf<juce::TextEditor> (*browser);
-            box->setText (file.getFullPathName());
-            box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                if (++ticks > 40)
+                {
+                    window->exitModalState (0);
+                    return;
+                }
 
-            // A dialog that did not take the file would otherwise wait for ever.
-            juce::Timer::callAfterDelay (2000,
-                                         [done, window = juce::Component::SafePointer<juce::Component> (window)]
-                                         {
-                                             if (! *done && window != nullptr)
-                                                 window->exitModalState (0);
-                                         });
-            return;
+                if (title.isNotEmpty())
+                    return;
+
+                title = window->getName();
+                shownFolder = browser->getRoot();
+                takesOnlyText =
+                    browser->isFileSuitable (file) && ! browser->isFileSuitable (file.withFileExtension ("wav"));
+                auto* box = findChildOf<juce::TextEditor> (*browser);
+                box->setText (file.getFullPathName());
+                box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            }
         }
 
-        juce::Timer::callAfterDelay (50, typePath);
-    };
+        juce::File file;
+        juce::String title;
+        juce::File shownFolder;
+        bool takesOnlyText = false;
+        int ticks = 0;
+    } user;
 
-    juce::Timer::callAfterDelay (50, typePath);
+    user.file = file;
+    user.startTimer (50);
     panel.buttonClicked (&parts.button ("Select Mic Cal"));
-    *done = true;
+    user.stopTimer();
+    const auto& title = user.title;
+    const auto& shownFolder = user.shownFolder;
+    const auto takesOnlyText = user.takesOnlyText;
 
     EXPECT_EQ (title, "Open Mic Calabration  file From");
     EXPECT_EQ (shownFolder, home.music().getSiblingFile ("Documents"));

@@ -74,7 +74,7 @@ TEST_F (CalibrationFiles, BytesGoOutAsTheyAreBetween204And85)
         const auto& blocks = upload.getBlocks();
         for (size_t i = 1; i + 1 < blocks.size(); ++i)
             sent.append (blocks[i].getData(), blocks[i].getSize());
-        EXPECT_TRUE (sent == data);
+        EXPECT_EQ (sent.toBase64Encoding(), data.toBase64Encoding());
     }
 }
 
