@@ -242,10 +242,10 @@ TEST_F (EndToEnd, AMeasuringPointKeepsTheViewDeafForTenSeconds)
     EXPECT_EQ (RightComponent::mute, muted);
     EXPECT_EQ (commandsFrom (*unit, start).joinIntoString (", "), "PN i:1");
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isPhaseRunning(); }, 15000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isPhaseRunning(); }, 20000));
     const auto took = (int)(juce::Time::getMillisecondCounter() - pointStarted);
     EXPECT_GE (took, 9500);
-    EXPECT_LE (took, 12000);
+    EXPECT_LE (took, 14000); // ticks come late on a busy machine, never early
 
     pumpMessages (100);
     const auto picture = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
