@@ -277,7 +277,8 @@ TEST (OutputPanelLooks, EveryWidgetLeavesItsLookBeforeThePanelGoes)
 {
     auto panel = std::make_unique<RightComponent>();
     RightComponentParts parts (*panel);
-    juce::Component* widgets[] = {&parts.combo, &parts.bypass, &parts.mute, &parts.meter1, &parts.meter2, &parts.master};
+    juce::Component* widgets[] = {&parts.combo,  &parts.bypass, &parts.mute,
+                                  &parts.meter1, &parts.meter2, &parts.master};
     LookWatcher watchers[6];
 
     for (size_t i = 0; i < 6; ++i)
