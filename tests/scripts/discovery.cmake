@@ -17,3 +17,7 @@ if (TARGET simdevice)
 else()
     message (STATUS "discovery_netns: no simdevice target, the namespace test is not added")
 endif()
+
+# The end-to-end test sends the reply fuzzer's seed inputs to the application's ports.
+target_compile_definitions (discovery_netns PRIVATE
+    HARMOSET_FUZZ_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/../fuzz/corpus")
