@@ -38,6 +38,16 @@ void BlockWriter::write (const void* data, size_t size)
 
     if (size == 12 && word (0) == resultHeaderWord)
     {
+        // Only traces that the response page reads get a file; any other
+        // number would let a sender create files without end. Such a result
+        // is dropped: with no file open, its blocks are passed over up to
+        // its end marker.
+        if (! isReadTrace (word (1)))
+        {
+            closeFile();
+            return;
+        }
+
         displayMode = word (1);
         openFile (CacheFiles::resultPath (displayMode));
 

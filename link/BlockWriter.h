@@ -6,8 +6,9 @@
 
 // Writes the device's data blocks into the cache files of the Music folder.
 // A 4-byte block is a marker that opens or closes a cache file, a 12-byte
-// block that starts with 170 is the header of a measured result, and every
-// other block is payload appended to the file being filled.
+// block that starts with 170 is the header of a measured result (kept only
+// for trace numbers 1 to 12), and every other block is payload appended to
+// the file being filled.
 class BlockWriter
 {
 public:
@@ -40,6 +41,11 @@ public:
 
     // The cache file a marker opens, or an empty name for markers that open none.
     static juce::String cacheNameForMarker (int marker);
+
+    // The trace numbers whose results are kept: 1 to 5 the measuring points,
+    // 11 and 12 the left and right results, and the numbers between.
+    static constexpr int firstTrace = 1, lastTrace = 12;
+    static bool isReadTrace (int n) noexcept { return n >= firstTrace && n <= lastTrace; }
 
 private:
     void closeFile();

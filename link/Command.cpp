@@ -1,6 +1,7 @@
 #include "link/Command.h"
 #include "link/BroadcastSocket.h"
 
+#include <cmath>
 #include <cstring>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -199,8 +200,17 @@ void Command::FindIpAddr()
         return;
     }
 
-    for (int poll = 0; poll < 60000; ++poll)
+    // Answers are taken as they come until the time is up; no number of
+    // answers (or of other datagrams) makes it longer.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + discoveryListeningMs;
+
+    for (;;)
     {
+        const auto left = end - juce::Time::getMillisecondCounterHiRes();
+
+        if (left <= 0 || socket.waitUntilReady (true, (int)std::ceil (left)) < 0)
+            break;
+
         char answer[16];
 
         if (socket.read (answer, (int)sizeof (answer), false) < (int)sizeof (answer))

@@ -13,6 +13,11 @@ public:
     static constexpr int discoveryPort = 12811;
     static const char* const addressPattern;
 
+    // How long discovery listens for answers, whatever the machine's speed:
+    // time for a unit that must first resolve this host's address, or wake
+    // its Wi-Fi, and still short enough for a button press.
+    static constexpr int discoveryListeningMs = 500;
+
     Command();
     ~Command();
 

@@ -1,29 +1,30 @@
 #include "link/DatagramScreen.h"
 
+#include "link/Command.h"
+
 #include <cstring>
 
 namespace DatagramScreen
 {
 bool passes (const void* data, size_t size)
 {
-    if (data == nullptr || size < 4)
+    const auto* address = Command::addressPattern;
+    const auto length = std::strlen (address);
+    const auto padded = (length / 4 + 1) * 4; // at least one NUL
+
+    if (data == nullptr || size < padded)
         return false;
 
-    const auto* bytes = static_cast<const unsigned char*> (data);
+    const auto* bytes = static_cast<const char*> (data);
 
-    if (bytes[0] != '/')
+    if (std::memcmp (bytes, address, length) != 0)
         return false;
 
-    for (size_t i = 1; i < size; ++i)
-    {
-        if (bytes[i] == 0)
-            return true;
-
-        if (bytes[i] < 0x20 || bytes[i] > 0x7e)
+    for (auto i = length; i < padded; ++i)
+        if (bytes[i] != 0)
             return false;
-    }
 
-    return false; // no end to the address
+    return true;
 }
 
 bool isValidText (const juce::String& text)

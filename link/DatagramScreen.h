@@ -2,16 +2,19 @@
 
 #include <juce_core/juce_core.h>
 
-// What may reach the framework's OSC decoder from the network. The decoder
-// builds a string from an address pattern before it checks its characters,
-// and the framework's UTF-8 handling runs past the end of a string whose
-// last character is cut short: one such datagram from any host would crash
-// the application. Bundles (which the device never sends and the receiver
-// never takes) are turned away too, as their elements hold addresses as well.
+// What may reach the framework's OSC decoder from the network: messages
+// with the device's own address and nothing else. The decoder builds a
+// string from an address pattern before it checks its characters (the
+// framework's UTF-8 handling runs past the end of one whose last character
+// is cut short), and the framework's pattern matching of an address full of
+// wildcards runs for ever on the message thread: one datagram from any host
+// would crash or hang the application. Bundles (which the device never sends
+// and the receiver never takes) are turned away too.
 namespace DatagramScreen
 {
-// True for a datagram that starts with an OSC message address of printable
-// ASCII ended by a NUL; the decoder checks everything after it itself.
+// True for a datagram that starts with the device's address, "/juce/rotaryknob"
+// padded with NULs to a whole number of 4-byte words, as the device sends it;
+// the decoder checks everything after it itself.
 bool passes (const void* data, size_t size);
 
 // True when the text is valid UTF-8; a reply's text that is not is read as empty.

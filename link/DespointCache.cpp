@@ -94,5 +94,11 @@ std::optional<DespointCache> DespointCache::read (const juce::String& path)
     const auto got = std::fread (bytes.getData(), 1, maxRead, f);
     std::fclose (f);
 
-    return fromBytes (bytes.getData(), got);
+    // A file that opens but holds less than n, From and To (the device's
+    // empty run, its opening marker closed at once) has no points: the
+    // editor is emptied all the same.
+    if (auto cache = fromBytes (bytes.getData(), got))
+        return cache;
+
+    return DespointCache{};
 }

@@ -36,6 +36,7 @@ struct DespointCache
     // None when not even n, From and To are there.
     static std::optional<DespointCache> fromBytes (const void* data, size_t size);
 
-    // None when the file cannot be opened or is shorter than its header.
+    // None when the file cannot be opened; a file shorter than its header
+    // (an empty one too) holds no points.
     static std::optional<DespointCache> read (const juce::String& path);
 };

@@ -2,10 +2,32 @@
 
 #include "link/DatagramScreen.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace
+{
+bool bindAlone (juce::DatagramSocket& socket)
+{
+    // The framework makes every datagram socket reusable, which would let
+    // another program bind the same loopback port and send from it.
+    socket.setEnablePortReuse (false);
+    return socket.bindToPort (0, "127.0.0.1");
+}
+
+bool connectTo (juce::DatagramSocket& socket, const juce::DatagramSocket& peer)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons ((uint16_t)peer.getBoundPort());
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    return ::connect (socket.getRawSocketHandle(), reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+}
+} // namespace
+
 ReplyGate::ReplyGate() : juce::Thread ("reply gate")
 {
-    if (decoderSocket.bindToPort (0, "127.0.0.1"))
-        decoderPort = decoderSocket.getBoundPort();
+    hopReady = joinHop();
 }
 
 ReplyGate::~ReplyGate()
@@ -15,6 +37,25 @@ ReplyGate::~ReplyGate()
     stopThread (2000);
 }
 
+bool ReplyGate::joinHop()
+{
+    if (! bindAlone (decoderSocket) || ! bindAlone (forwardSocket))
+        return false;
+
+    if (! connectTo (decoderSocket, forwardSocket) || ! connectTo (forwardSocket, decoderSocket))
+        return false;
+
+    // Whatever reached the decoder's socket before it was connected came
+    // from someone else: drop it.
+    char discard[1];
+
+    while (::recv (decoderSocket.getRawSocketHandle(), discard, sizeof (discard), MSG_DONTWAIT) >= 0)
+    {
+    }
+
+    return true;
+}
+
 bool ReplyGate::open (int port)
 {
     // The framework makes every datagram socket reusable; a second program
@@ -22,7 +63,7 @@ bool ReplyGate::open (int port)
     // port is taken alone or not at all.
     replySocket.setEnablePortReuse (false);
 
-    if (decoderPort <= 0 || ! replySocket.bindToPort (port))
+    if (! hopReady || ! replySocket.bindToPort (port))
         return false;
 
     startThread();
@@ -38,6 +79,7 @@ void ReplyGate::run()
 {
     // As large as a datagram can be, as the framework's own reader has it.
     juce::HeapBlock<char> buffer (65535);
+    const auto forward = forwardSocket.getRawSocketHandle();
 
     while (! threadShouldExit())
     {
@@ -52,6 +94,6 @@ void ReplyGate::run()
         const auto size = replySocket.read (buffer.get(), 65535, false);
 
         if (size > 0 && DatagramScreen::passes (buffer.get(), (size_t)size))
-            replySocket.write ("127.0.0.1", decoderPort, buffer.get(), size);
+            ::send (forward, buffer.get(), (size_t)size, 0);
     }
 }

@@ -6,6 +6,10 @@
 // the datagrams that the decoder can read safely (see DatagramScreen). Its
 // thread reads the port and passes each accepted datagram, in arrival order,
 // over loopback to a socket of its own, from which the decoder reads.
+//
+// That hop is a pair of loopback sockets connected to each other, neither
+// of them shared: the decoder's socket takes datagrams from the gate alone,
+// so no local program can reach the decoder around the screen.
 class ReplyGate : private juce::Thread
 {
 public:
@@ -24,10 +28,12 @@ public:
 
 private:
     void run() override;
+    bool joinHop();
 
     juce::DatagramSocket replySocket{false};
+    juce::DatagramSocket forwardSocket{false};
     juce::DatagramSocket decoderSocket{false};
-    int decoderPort = -1;
+    bool hopReady = false;
 
     JUCE_DECLARE_NON_COPYABLE (ReplyGate)
 };

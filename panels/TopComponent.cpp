@@ -1,3 +1,6 @@
+// The window system's own calls, to send the wait cursor out at once.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "panels/TopComponent.h"
 
 #include "BinaryData.h"
@@ -20,6 +23,15 @@ constexpr int pauseMs = 1000;
 // The answer wait is cut into slices so that a request to stop is seen
 // within one slice.
 constexpr int answerSliceMs = 20;
+
+void flushWindowSystem()
+{
+#if JUCE_LINUX
+    if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
+        if (auto* display = windowSystem->getDisplay())
+            juce::X11Symbols::getInstance()->xFlush (display);
+#endif
+}
 
 std::unique_ptr<juce::ShapeButton> makeShapeButton (const juce::Path& shape, juce::Colour normal, juce::Colour over,
                                                     juce::Colour down)
@@ -174,7 +186,14 @@ void TopComponent::buttonClicked (juce::Button* button)
         for (auto* address : unitAddresses())
             address->setButtonText (noUnit);
 
+        // Discovery holds the message thread while it listens; the wait
+        // cursor says so. The window system gets the new cursor now, not
+        // when the loop next runs.
+        juce::MouseCursor::showWaitCursor();
+        flushWindowSystem();
         sendCommand.FindIpAddr();
+        juce::MouseCursor::hideWaitCursor();
+
         const auto found = sendCommand.getIpAddrLen();
 
         if (found >= 1 && found <= 4)

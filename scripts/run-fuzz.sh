@@ -3,7 +3,8 @@
 # the seed corpus in tests/fuzz/corpus for a while: 60 seconds, or the number
 # of seconds given as the first argument. New inputs go to a scratch corpus,
 # never into the repository. Fails when the fuzzer finds a crash, a leak or a
-# sanitizer report; the input that caused it is left in the build folder.
+# sanitizer report, or an input that takes over a second (a hang); the input
+# that caused it is left in the build folder.
 #
 # The fuzzer builds a whole main view, whose receiver binds UDP 9002. Where
 # it can (as root), the script runs it in a network namespace of its own, so
@@ -29,7 +30,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 run=("$build/reply_fuzzer" "$scratch" tests/fuzz/corpus
-     -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=4096
+     -max_total_time="$seconds" -max_len=8192 -timeout=1 -rss_limit_mb=4096
      -print_final_stats=1 -artifact_prefix="$build/artifacts/")
 
 if [ "$(id -u)" = 0 ] && unshare -n true 2> /dev/null; then

@@ -73,6 +73,12 @@ seeds = {
     "markers": run(block(204), block(raw=bytes(12)), block(5, 6, 7), block(99), block(85)),
     "bundle": run(b"#bundle\0" + struct.pack(">q", 1) + struct.pack(">i", 28) + reply("OK")),
     "other-address": run(osc("/juce/other", ord("O"), ord("K")), osc("/juce/*", ord("O"), ord("K"))),
+    # Found before: an address of wildcards that the framework's pattern
+    # matching compares for ever, and an address whose UTF-8 is cut short.
+    "wildcards": run(osc("/juce/" + "*" * 89 + ")*nob", ord("O"))),
+    "cut-utf8": run(b"/j\xae\xaf\xcc\0\0\0"),
+    "trace-flood": run(*[block(170, n, 4) for n in (13, 14, 99, 10000, 0, -1)], block(raw=bytes(16)), block(187)),
+    "despoint-empty": run(block(102), block(85), reply("RK")),
 }
 
 os.makedirs(CORPUS, exist_ok=True)

@@ -4,6 +4,7 @@
 #include "tests/link/CacheBlocks.h"
 #include "tests/support/TempMusicFolder.h"
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -118,6 +119,29 @@ TEST_F (BlockWriterFixture, OutsideARunNothingIsWritten)
     juce::MemoryBlock both = payload (5);
     both.append (payload (5, 5).getData(), 5);
     EXPECT_TRUE (contents ("reg") == both);
+}
+
+TEST_F (BlockWriterFixture, ResultsOfTracesNeverReadMakeNoFileAndAreSkippedToTheirEnd)
+{
+    // A flood of headers for numbers that no page reads.
+    for (int n = 13; n <= 10000; ++n)
+        send ({resultHeader (n, 1400), payload (40, n), marker (187)});
+
+    for (const int n : {0, -1, -12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        send ({resultHeader (n, 1400), payload (40), marker (85)});
+
+    EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
+    EXPECT_EQ (writer.getDisplayMode(), 0);
+
+    // Such a header closes the file being filled; the blocks after it go nowhere.
+    send ({resultHeader (5, 1400), payload (8), resultHeader (13, 1400), payload (24), marker (187)});
+    EXPECT_EQ (contents ("reveivefft5.bin").getSize(), 16u);
+    EXPECT_EQ (writer.getDisplayMode(), 5);
+    EXPECT_EQ (filesInMusic(), juce::StringArray ("reveivefft5.bin"));
+
+    // 1 and 12, the first and last read, are kept.
+    send ({resultHeader (1, 1400), marker (187), resultHeader (12, 1400), marker (187)});
+    EXPECT_EQ (filesInMusic(), juce::StringArray ("reveivefft1.bin", "reveivefft12.bin", "reveivefft5.bin"));
 }
 
 TEST_F (BlockWriterFixture, AFileThatCannotBeCreatedDropsItsRun)

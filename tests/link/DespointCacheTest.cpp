@@ -110,6 +110,22 @@ TEST (DespointCache, ReadsTheFile)
     const auto path = music.file ("despoint").getFullPathName();
     EXPECT_FALSE (DespointCache::read (path).has_value());
 
+    // Shorter than n, From and To (empty, say): no points.
+    for (const int size : {0, 11})
+    {
+        {
+            juce::FileOutputStream out (music.file ("despoint"));
+            out.setPosition (0);
+            out.truncate();
+            out.write (CacheBlocks::despoint (3, 13.0f, 688.0f, {}).getData(), (size_t)size);
+        }
+
+        const auto cache = DespointCache::read (path);
+        ASSERT_TRUE (cache.has_value()) << size;
+        EXPECT_EQ (cache->declaredPoints, 0);
+        EXPECT_TRUE (cache->handleBounds.empty());
+    }
+
     const auto block = CacheBlocks::despoint (3, 13.0f, 688.0f, {5, 300, 688, 112, 50, 112});
     music.file ("despoint").replaceWithData (block.getData(), block.getSize());
 

@@ -582,6 +582,28 @@ TEST_F (ReplyDispatch, CurveRestoreOfAnOversizedOrShortFileStaysWithinWhatIsTher
     EXPECT_EQ (editor().endPoint.y, 149);
 }
 
+TEST_F (ReplyDispatch, AnEmptyCurveRunDeletesEveryPoint)
+{
+    const auto block = [] (const juce::MemoryBlock& b)
+    {
+        juce::OSCMessage m{Command::addressPattern};
+        m.addBlob (b);
+        return m;
+    };
+
+    writeCache ("despoint", CacheBlocks::despoint (4, 13.0f, 688.0f, {5, 200, 400, 688, 112, 90, 130, 112}));
+    answer (reply ('R', 'K'));
+    ASSERT_EQ (handleCount(), 2);
+
+    // The device's curve run with nothing in it: its marker closed at once.
+    receive (block (CacheBlocks::marker (102)));
+    receive (block (CacheBlocks::marker (85)));
+    ASSERT_TRUE (music.file ("despoint").existsAsFile());
+    answer (reply ('R', 'K'));
+    EXPECT_EQ (handleCount(), 0);
+    EXPECT_EQ (CurveComponent::getCurrentPos(), 13); // no ends or markers to set
+}
+
 TEST_F (ReplyDispatch, ShortRegisterFileSkipsTheRegisterStepOnly)
 {
     writeCache ("reg", CacheBlocks::ints ({0, 0, 0, 0x3f000000, 0, 0, 0, 0, 0, 48 + 12, 150, 0, 15}));

@@ -5,6 +5,7 @@
 #include "link/Receiver.h"
 #include "tests/link/CacheBlocks.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/HeldUdpPorts.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -132,6 +133,53 @@ TEST_F (BareReceiver, AnAddressThatIsNotAsciiNeverReachesTheDecoder)
     // decoder, given this datagram, copies a string of negative size.
     const char datagram[] = "/j\xAE\xAF\xCC\0\0\0";
     sendDatagram (datagram, sizeof (datagram) - 1);
+    EXPECT_FALSE (waitAbleEvent.wait (0));
+
+    sendMessage (Command::makeMessage ('O', 'K'));
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+}
+
+TEST_F (BareReceiver, AnAddressOfWildcardsNeitherHangsNorReachesTheDecoder)
+{
+    // The framework's pattern matching would compare this address with the
+    // device's for ever, on the message thread: the test would not return.
+    juce::OSCMessage wildcards{juce::OSCAddressPattern ("/juce/" + juce::String::repeatedString ("*", 89) + ")*nob")};
+    wildcards.addInt32 ('O');
+    wildcards.addInt32 ('K');
+    juce::OSCMessage star{juce::OSCAddressPattern ("/juce/*")};
+    star.addInt32 ('O');
+    star.addInt32 ('K');
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    sendMessage (wildcards);
+    sendMessage (star);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_FALSE (waitAbleEvent.wait (0)); // a pattern that matches the device's address is no reply either
+
+    sendMessage (Command::makeMessage ('O', 'K'));
+    EXPECT_TRUE (waitAbleEvent.wait (0));
+}
+
+TEST_F (BareReceiver, NoOtherPortTakesADatagramFromAnyoneButTheGate)
+{
+    const auto ports = heldUdpPorts();
+    ASSERT_NE (std::find (ports.begin(), ports.end(), Receiver::replyPort), ports.end());
+    ASSERT_GE (ports.size(), 2u); // the gate's own hop to the decoder
+
+    const char heartbeat[] = "/juce/rotaryknob\0\0\0\0,ii\0\0\0\0O\0\0\0K";
+    const char cutShort[] = "/j\xAE\xAF\xCC\0\0\0"; // crashed the decoder when it got there
+
+    for (const auto port : ports)
+    {
+        if (port == Receiver::replyPort)
+            continue;
+
+        juce::DatagramSocket socket (false);
+        EXPECT_EQ (socket.write ("127.0.0.1", port, cutShort, 8), 8);
+        EXPECT_EQ (socket.write ("127.0.0.1", port, heartbeat, 32), 32);
+    }
+
+    pumpMessages (200);
     EXPECT_FALSE (waitAbleEvent.wait (0));
 
     sendMessage (Command::makeMessage ('O', 'K'));

@@ -20,7 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -292,22 +293,67 @@ TEST_F (Discovery, ABroadcastThatCannotBeSentGivesWriteErrorAndAnEmptyList)
     EXPECT_EQ (shownAlertTitles(), juce::StringArray ("write error"));
 }
 
-// How long the 60000 reads last here, with nobody answering.
-TEST_F (Discovery, MeasureTheListeningWindow)
+// Every neighbour table of the test forgotten: the units must resolve the
+// application's address before they can answer, as on a real network.
+void forgetNeighbours()
 {
-    std::vector<double> ms;
+    EXPECT_EQ (std::system ("ip neigh flush all > /dev/null"), 0);
 
-    for (int i = 0; i < 9; ++i)
+    for (const auto& ns : deviceNamespaces)
+        EXPECT_EQ (std::system (("ip -n " + ns + " neigh flush all > /dev/null").toRawUTF8()), 0);
+}
+
+double timedDiscovery()
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    findUnits();
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+TEST_F (Discovery, SlowUnitsAreFoundInTheOrderOfTheirAnswersAndALateOneIsNot)
+{
+    const auto window = Command::discoveryListeningMs;
+    forgetNeighbours();
+
+    const DelayedUnit third (deviceNamespaces[2], deviceAddresses[2], 400);
+    const DelayedUnit first (deviceNamespaces[0], deviceAddresses[0], 0);
+    const DelayedUnit late (deviceNamespaces[3], deviceAddresses[3], window + 300);
+    const DelayedUnit second (deviceNamespaces[1], deviceAddresses[1], 150);
+    ASSERT_TRUE (first.isReady() && second.isReady() && third.isReady() && late.isReady());
+
+    const auto ms = timedDiscovery();
+
+    EXPECT_EQ (foundList(), juce::StringArray (deviceAddresses[0], deviceAddresses[1], deviceAddresses[2]));
+    EXPECT_GE (ms, window);
+    EXPECT_LT (ms, window + 250);
+}
+
+// The time is the same with nobody answering and with datagrams pouring in.
+TEST_F (Discovery, ListeningLastsItsTimeWhateverArrives)
+{
+    const auto window = Command::discoveryListeningMs;
+
+    for (const bool flood : {false, true})
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        findUnits();
-        ms.push_back (juce::Time::getMillisecondCounterHiRes() - start);
-    }
+        SCOPED_TRACE (flood ? "short datagrams pouring in" : "nobody answering");
+        std::atomic<bool> stop{false};
+        std::thread sender (
+            [&]
+            {
+                juce::DatagramSocket socket (false);
 
-    std::sort (ms.begin(), ms.end());
-    std::cout << "MEASURED discovery (60000 reads, no answer): min " << ms.front() << " ms, median "
-              << ms[ms.size() / 2] << " ms, max " << ms.back() << " ms\n";
-    RecordProperty ("discovery_median_ms", juce::String (ms[ms.size() / 2], 1).toStdString());
+                while (flood && ! stop)
+                    socket.write ("127.0.0.1", 9001, "10.213.0.99", 11);
+            });
+
+        const auto ms = timedDiscovery();
+        stop = true;
+        sender.join();
+
+        EXPECT_GE (ms, window);
+        EXPECT_LT (ms, window + 250);
+        EXPECT_EQ (sendCommand.getIpAddrLen(), 0);
+    }
 }
 
 //==============================================================================

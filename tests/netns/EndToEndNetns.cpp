@@ -9,10 +9,12 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "link/CacheFiles.h"
+#include "link/Receiver.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
 #include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/HeldUdpPorts.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -256,4 +258,68 @@ TEST_F (EndToEnd, AMeasuringPointKeepsTheViewDeafForTenSeconds)
     clickOnScreen (*view, mute);
     EXPECT_TRUE (pumpUntil ([&] { return RightComponent::mute != muted; }));
     EXPECT_EQ (commandsFrom (*unit, afterPoint).joinIntoString (", "), juce::String ("MU i:") + (muted ? "0" : "1"));
+}
+
+namespace
+{
+// The reply fuzzer's seed inputs as datagrams: each input is a run of
+// datagrams, each preceded by its length in two little-endian bytes.
+std::vector<juce::MemoryBlock> fuzzerSeedDatagrams()
+{
+    std::vector<juce::MemoryBlock> datagrams;
+
+    for (const auto& file : juce::File (HARMOSET_FUZZ_CORPUS).findChildFiles (juce::File::findFiles, false))
+    {
+        juce::MemoryBlock input;
+        file.loadFileAsData (input);
+        const auto* bytes = static_cast<const unsigned char*> (input.getData());
+        size_t at = 0;
+
+        while (at + 2 <= input.getSize())
+        {
+            const auto length = juce::jmin ((size_t)(bytes[at] | (bytes[at + 1] << 8)), input.getSize() - at - 2);
+            datagrams.emplace_back (bytes + at + 2, length);
+            at += 2 + length;
+        }
+    }
+
+    return datagrams;
+}
+} // namespace
+
+TEST_F (EndToEnd, TheFuzzersInputsOnEveryPortLeaveTheLinkWorking)
+{
+    startUnit ({
+        "wait S,R 20000",
+        "wait S,R 60000",
+        "reply G,N f:-7 s:ADDR",
+    });
+
+    connectAndChoose();
+
+    const auto datagrams = fuzzerSeedDatagrams();
+    ASSERT_GE (datagrams.size(), 30u);
+
+    const auto ports = heldUdpPorts();
+    ASSERT_NE (std::find (ports.begin(), ports.end(), Receiver::replyPort), ports.end());
+
+    juce::DatagramSocket socket (false);
+
+    for (const auto port : ports)
+        for (const auto& d : datagrams)
+        {
+            socket.write ("127.0.0.1", port, d.getData(), (int)d.getSize());
+            pumpMessages (2);
+        }
+
+    pumpMessages (500);
+
+    // The unit's heartbeats are still answered, and its replies still shown.
+    view->topComponent.missedBeats = 0;
+    sendCommand.sendSRCommand();
+    EXPECT_TRUE (pumpUntil ([this] { return view->rightComponent.getMasterSliderValue() == -7.0f; }))
+        << view->rightComponent.getMasterSliderValue();
+    pumpMessages (2500);
+    EXPECT_EQ (view->topComponent.missedBeats.load(), 0);
+    EXPECT_EQ (sendCommand.getCurrentIpAddr(), unitAddress);
 }

@@ -265,18 +265,34 @@ TEST_F (OutputPanel, InputChoiceOutsideTheTwoShowsNoItem)
     pumpMessages (20);
 }
 
+// A child of a widget that notes each change of the look it inherits. It
+// stays with the test when its widget goes.
+struct LookWatcher : juce::Component
+{
+    void lookAndFeelChanged() override { lastSeen = &getLookAndFeel(); }
+    juce::LookAndFeel* lastSeen = nullptr;
+};
+
 TEST (OutputPanelLooks, EveryWidgetLeavesItsLookBeforeThePanelGoes)
 {
-    // A look destroyed while still in use trips the framework's assertion,
-    // which reports on the error stream; the panel must detach each widget
-    // first.
-    testing::internal::CaptureStderr();
     auto panel = std::make_unique<RightComponent>();
     RightComponentParts parts (*panel);
-    EXPECT_NE (&parts.combo.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
-    EXPECT_NE (&parts.meter1.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
-    EXPECT_NE (&parts.master.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
-    EXPECT_NE (&parts.bypass.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+    juce::Component* widgets[] = {&parts.combo,  &parts.bypass, &parts.mute,
+                                  &parts.meter1, &parts.meter2, &parts.master};
+    LookWatcher watchers[6];
+
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_NE (&widgets[i]->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel()) << i;
+        widgets[i]->addChildComponent (watchers[i]);
+        watchers[i].lastSeen = nullptr;
+    }
+
+    // The looks go with the panel, the widgets too: each widget must have
+    // been set back to the default look on the way, while the panel's own
+    // looks were still there.
     panel.reset();
-    EXPECT_FALSE (juce::String (testing::internal::GetCapturedStderr()).contains ("Assertion failure"));
+
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ (watchers[i].lastSeen, &juce::LookAndFeel::getDefaultLookAndFeel()) << i;
 }

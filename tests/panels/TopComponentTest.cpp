@@ -220,12 +220,23 @@ TEST_F (TopBar, TheMenuButtonShowsTheMenuAndADismissedMenuChangesNothing)
     bar.addToDesktop (0);
     bar.menuCallback (3);
 
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
     bar.buttonClicked (bar.menuButton.get());
+
+    // A menu window of its own, below the button, with the five items.
+    ASSERT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore + 1);
+    auto* menu = juce::Desktop::getInstance().getComponent (windowsBefore);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_TRUE (menu->isVisible());
+    EXPECT_GE (menu->getScreenY(), bar.menuButton->getScreenBounds().getBottom());
+    EXPECT_EQ (menu->getNumChildComponents(), 5);
+
     pumpMessages (100);
     juce::PopupMenu::dismissAllActiveMenus();
     pumpMessages (100);
 
     EXPECT_EQ (bar.menuTick, 2);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
 }
 
 TEST (TopBarLifetime, ClosingWhileIdleIsPrompt)

@@ -47,8 +47,6 @@ setup () {
     ip -n "$app" addr add 10.213.0.1/24 dev eth0
     ip -n "$app" link set eth0 up
     ip -n "$app" route add default dev eth0
-    local appmac
-    appmac=$(ip netns exec "$app" cat /sys/class/net/eth0/address)
 
     addresses=()
     local k=1
@@ -60,8 +58,6 @@ setup () {
         ip -n "$ns" link set lo up
         ip -n "$ns" addr add $address/24 dev eth0
         ip -n "$ns" link set eth0 up
-        # Known at once, so an answer never waits for address resolution.
-        ip -n "$ns" neigh replace 10.213.0.1 lladdr "$appmac" dev eth0 nud permanent
         addresses+=("$address")
         k=$((k + 1))
     done

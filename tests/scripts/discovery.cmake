@@ -17,3 +17,16 @@ if (TARGET simdevice)
 else()
     message (STATUS "discovery_netns: no simdevice target, the namespace test is not added")
 endif()
+
+# The end-to-end test sends the reply fuzzer's seed inputs to the application's ports.
+target_compile_definitions (discovery_netns PRIVATE
+    HARMOSET_FUZZ_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/../fuzz/corpus")
+
+# The wait cursor while Connect listens, in the real application.
+add_test (NAME scripts.discovery_cursor
+          # 500: Command::discoveryListeningMs
+          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/discovery-cursor.sh $<TARGET_FILE:Harmoset> 500)
+set_tests_properties (scripts.discovery_cursor PROPERTIES
+    RESOURCE_LOCK fixed_ports
+    SKIP_RETURN_CODE 77
+    TIMEOUT 60)
