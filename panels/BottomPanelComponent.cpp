@@ -228,6 +228,46 @@ void BottomPanelComponent::labelTextChanged (juce::Label* l)
         freq3 = crossoverFrequencyFromText (l->getText());
 }
 
+std::optional<juce::String>& BottomPanelComponent::waitingMarkerText (juce::Label& label)
+{
+    if (&label == &freq1Label)
+        return freq1Waiting;
+
+    return &label == &freq2Label ? freq2Waiting : freq3Waiting;
+}
+
+void BottomPanelComponent::showMarkerFrequency (juce::Label& label, const juce::String& text)
+{
+    // Setting the text would close the editor and drop what is being typed.
+    if (label.isBeingEdited())
+    {
+        waitingMarkerText (label) = text;
+        return;
+    }
+
+    waitingMarkerText (label).reset();
+    label.setText (text, juce::sendNotification);
+}
+
+void BottomPanelComponent::editorHidden (juce::Label* l, juce::TextEditor&)
+{
+    // The label takes the typed text only after this call returns.
+    juce::Component::SafePointer<BottomPanelComponent> panel (this);
+
+    juce::MessageManager::callAsync (
+        [panel, l]
+        {
+            if (panel == nullptr)
+                return;
+
+            if (auto& waiting = panel->waitingMarkerText (*l); waiting.has_value() && ! l->isBeingEdited())
+            {
+                l->setText (*waiting, juce::sendNotification);
+                waiting.reset();
+            }
+        });
+}
+
 void BottomPanelComponent::buttonClicked (juce::Button* b)
 {
     for (int k = 1; k <= 4; ++k)
