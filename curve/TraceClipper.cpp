@@ -6,49 +6,38 @@ namespace
 // page.
 constexpr float safeReach = 100000.0f;
 
-struct Segment
+// Cuts the segment a-b to one side of the line x = bound (or y = bound).
+// The crossing is reached from the endpoint that is kept, so a far-off
+// other end does not cost the near end its precision.
+bool keepSide (juce::Point<double>& a, juce::Point<double>& b, bool onX, double bound, bool keepBelow)
 {
-    double x0, y0, x1, y1;
-};
+    const auto coordinate = [onX] (juce::Point<double> p) { return onX ? p.x : p.y; };
+    const auto kept = [&] (juce::Point<double> p)
+    { return keepBelow ? coordinate (p) <= bound : coordinate (p) >= bound; };
+    const auto aKept = kept (a), bKept = kept (b);
 
-// Liang-Barsky: cuts the segment to the rectangle; false when nothing is left.
-bool clipSegment (Segment& s, juce::Rectangle<double> r)
-{
-    const auto dx = s.x1 - s.x0;
-    const auto dy = s.y1 - s.y0;
-    double t0 = 0.0, t1 = 1.0;
-
-    const auto edge = [&] (double p, double q)
-    {
-        if (p == 0.0)
-            return q >= 0.0;
-
-        const auto t = q / p;
-
-        if (p < 0.0)
-        {
-            if (t > t1)
-                return false;
-
-            t0 = juce::jmax (t0, t);
-        }
-        else
-        {
-            if (t < t0)
-                return false;
-
-            t1 = juce::jmin (t1, t);
-        }
-
+    if (aKept && bKept)
         return true;
-    };
 
-    if (! (edge (-dx, s.x0 - r.getX()) && edge (dx, r.getRight() - s.x0) && edge (-dy, s.y0 - r.getY()) &&
-           edge (dy, r.getBottom() - s.y0)))
+    if (! aKept && ! bKept)
         return false;
 
-    s = {s.x0 + t0 * dx, s.y0 + t0 * dy, s.x0 + t1 * dx, s.y0 + t1 * dy};
+    const auto in = aKept ? a : b;
+    auto& out = aKept ? b : a;
+    out = in + (out - in) * ((bound - coordinate (in)) / (coordinate (out) - coordinate (in)));
+
+    if (onX)
+        out.x = bound;
+    else
+        out.y = bound;
+
     return true;
+}
+
+bool clipSegment (juce::Point<double>& a, juce::Point<double>& b, juce::Rectangle<double> r)
+{
+    return keepSide (a, b, true, r.getX(), false) && keepSide (a, b, true, r.getRight(), true) &&
+           keepSide (a, b, false, r.getY(), false) && keepSide (a, b, false, r.getBottom(), true);
 }
 } // namespace
 
@@ -85,22 +74,20 @@ juce::Path TraceClipper::clip (const juce::Path& path, juce::Rectangle<float> ar
             continue;
         }
 
-        Segment s{current.x, current.y, end.x, end.y};
+        auto from = current, to = end;
         current = end;
 
-        if (! clipSegment (s, box))
+        if (! clipSegment (from, to, box))
         {
             drawnBefore = false;
             continue;
         }
 
-        const juce::Point<double> from{s.x0, s.y0};
-
         if (! drawnBefore || from != lastDrawn)
             clipped.startNewSubPath (from.toFloat());
 
-        clipped.lineTo ((float)s.x1, (float)s.y1);
-        lastDrawn = {s.x1, s.y1};
+        clipped.lineTo (to.toFloat());
+        lastDrawn = to;
         drawnBefore = true;
     }
 
