@@ -26,6 +26,10 @@ namespace
 const juce::Colour blueColour (0, 136, 43);
 const juce::Colour greenColour (222, 106, 16);
 
+// A measured response crosses the page a few times over at most; a trace
+// longer than this many page widths is drawn by its column spans.
+constexpr int longestStrokedTrace = 20;
+
 // Full reload request in mydisplayModeAll.
 constexpr int reloadAll = 13;
 
@@ -275,10 +279,27 @@ void FrequencyResponseAndCrossoverComponent::drawTraces (juce::Graphics& g)
     {
         g.setColour (colour);
 
+        const juce::Path* drawn = path;
+        juce::Path clipped;
+
         if (TraceClipper::needsClipping (*path, area))
-            g.strokePath (TraceClipper::clip (*path, area), stroke);
-        else
-            g.strokePath (*path, stroke);
+        {
+            clipped = TraceClipper::clip (*path, area);
+            drawn = &clipped;
+        }
+
+        if (TraceClipper::length (*drawn) <= longestStrokedTrace * getWidth())
+        {
+            g.strokePath (*drawn, stroke);
+            continue;
+        }
+
+        // One pixel wide, as the stroke would be.
+        const auto spans = TraceClipper::columnSpans (*drawn, getWidth());
+
+        for (size_t x = 0; x < spans.size(); ++x)
+            if (const auto& span = spans[x])
+                g.fillRect (juce::Rectangle<float> ((float)x, span->getStart() - 0.5f, 1.0f, span->getLength() + 1.0f));
     }
 }
 

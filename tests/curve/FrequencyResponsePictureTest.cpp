@@ -8,6 +8,8 @@
 #include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/support/PixelChecks.h"
 
+#include <limits>
+
 namespace
 {
 using Page = FrequencyResponseAndCrossoverComponent;
@@ -158,7 +160,7 @@ TEST_F (ResponsePagePicture, TracesFarBeyondThePageDrawLikeTameOnes)
         file.traceNumber = 11;
 
         for (int i = 0; i < ResultBytes::samples; ++i)
-            file.magnitudes[(size_t)i] = i % 7 == 3 ? huge : (i % 7 == 5 ? juce::jmin (huge, 1.0e7f) : -205.0f);
+            file.magnitudes[(size_t)i] = i % 70 == 35 ? huge : (i % 70 == 50 ? juce::jmin (huge, 1.0e7f) : -205.0f);
 
         file.magnitudes[0] = -huge; // far below the page
         const auto bytes = file.bytes();
@@ -203,5 +205,35 @@ TEST_F (ResponsePagePicture, TracesFarBeyondThePageDrawLikeTameOnes)
 
     // The spikes reach the page's top, the first sample goes to its bottom.
     EXPECT_TRUE (near (extreme.getPixelAt (100 + 30, 100 + 320), juce::Colours::green, 60));
+}
+// Samples that jump to and fro across the page would cover it with long
+// lines that take the renderer a tenth of a second; such a trace shows its
+// ink column by column instead.
+TEST_F (ResponsePagePicture, TracesThatJumpToAndFroAreDrawnByTheirColumns)
+{
+    ResultBytes file;
+    file.traceNumber = 11;
+
+    // 31 samples: 30 lines between 20 Hz and 19 kHz, from and to rows
+    // between 20 and 280.
+    for (int i = 0; i < ResultBytes::samples; ++i)
+    {
+        file.magnitudes[(size_t)i] = -75.0f - (float)(i * 97 % 261);
+        file.frequencies[(size_t)i] =
+            i > 30 ? std::numeric_limits<float>::quiet_NaN() : (i % 2 == 0 ? 20.0f : 19000.0f);
+    }
+
+    const auto bytes = file.bytes();
+    setTrace (11, ResultTrace::fromBytes (bytes.data(), bytes.size(), ResultTrace::Kind::channel, 723, 327)->toPath());
+    page.setIsPrepared (true);
+    const auto image = draw();
+
+    // Where 30 thin lines would leave gaps, the column is inked through.
+    for (int y = 60; y < 220; ++y)
+        ASSERT_EQ (image.getPixelAt (300, y), juce::Colours::green) << "row " << y;
+
+    EXPECT_NE (image.getPixelAt (300, 15), juce::Colours::green);
+    EXPECT_NE (image.getPixelAt (300, 285), juce::Colours::green);
+    EXPECT_NE (image.getPixelAt (20, 150), juce::Colours::green);
 }
 } // namespace

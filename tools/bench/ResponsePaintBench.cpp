@@ -97,6 +97,14 @@ int main (int argc, char** argv)
     setAll (traceOf (spikesPoint, ResultTrace::Kind::point), traceOf (spikes, ResultTrace::Kind::channel));
     measure ("seven traces with spikes far beyond the page", page, paints);
 
+    // Noise of 19 pixels from sample to sample: just short enough to be
+    // stroked line by line.
+    ResultBytes noisy;
+    for (int i = 0; i < ResultBytes::samples; ++i)
+        noisy.magnitudes[(size_t)i] = i % 2 == 0 ? -205.0f : -186.0f;
+    setAll (traceOf (noisy, ResultTrace::Kind::channel), traceOf (noisy, ResultTrace::Kind::channel));
+    measure ("seven traces of 19-pixel noise (stroked)", page, paints);
+
     // Crossing lines on the page alone, no far value: frequencies out of
     // order cost the renderer as much.
     ResultBytes crossing;
