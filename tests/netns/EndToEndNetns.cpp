@@ -180,7 +180,10 @@ TEST_F (EndToEnd, RepliesShowInThePanelsAndResultsAreDrawn)
     EXPECT_TRUE (pumpUntil ([this] { return view->rightComponent.getAnalogComboValue() == 1; }));
     EXPECT_TRUE (pumpUntil ([this] { return view->bottomPanelComponent.getSliderValueLevel5() == -6.0f; }));
     EXPECT_TRUE (pumpUntil ([this] { return view->topComponent.unitName1.getText() == "Hall A"; }));
-    EXPECT_TRUE (pumpUntil ([] { return BottomPanelComponent::freq1 == 80 && BottomPanelComponent::freq2 == 1500; }));
+    // O,T's second crossover stays: the green marker is hidden in MAIN. The
+    // first is the blue marker's, which O,T has put at x = 100, once drawn.
+    EXPECT_TRUE (pumpUntil ([] { return BottomPanelComponent::freq2 == 1500; }));
+    EXPECT_EQ (view->centerComponent.responsePage.getCurrentPosBlue(), 100);
     auto* firmware = dynamic_cast<juce::Label*> (view->bottomSaveComponent.getChildComponent (0));
     ASSERT_NE (firmware, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return firmware->getText() == "2.03"; })) << firmware->getText();
@@ -195,6 +198,7 @@ TEST_F (EndToEnd, RepliesShowInThePanelsAndResultsAreDrawn)
     const auto result = CacheFiles::resultPath (3);
     EXPECT_TRUE (pumpUntil ([&] { return juce::File (result).getSize() == 5608; }, 8000)) << result;
     EXPECT_TRUE (pumpUntil ([this] { return view->centerComponent.responsePage.getIsPrepared(); }, 8000));
+    EXPECT_TRUE (pumpUntil ([] { return BottomPanelComponent::freq1 == 41; })) << BottomPanelComponent::freq1;
 
     // R,F has the application push its settings back, in this order.
     const juce::StringArray pushBack{"FO", "MU", "GA", "LV", "LV", "LV", "LV",
