@@ -194,47 +194,12 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
     if (greenDrawn)
         drawMarker (g, currentPosGreen, greenColour);
 
-    const auto publish = [view] (juce::Label BottomPanelComponent::*label, const juce::String& markerText)
-    {
-        if (view != nullptr)
-            view->bottomPanelComponent.showMarkerFrequency (view->bottomPanelComponent.*label,
-                                                            CrossoverMarkers::publishedText (markerText));
-    };
-
     if (blueShown)
-    {
-        const auto p = currentPosBlue;
-        const auto text = CrossoverMarkers::textFor (CrossoverMarkers::frequencyAt (p, w));
-
-        g.setColour (juce::Colours::white);
-        g.drawText ("Sub Woofer", p - 80, 0, 70, 20, juce::Justification::right, true);
-        g.drawText ("Woofer", p + 10, 0, 40, 20, juce::Justification::left, true);
-        drawFrequencyBox (g, p, text);
-        publish (&BottomPanelComponent::freq1Label, text);
-
-        if (blueMoved)
-        {
-            g.setColour (blueColour);
-            g.drawVerticalLine (p, 10.0f, bottom);
-        }
-    }
+        labelMarker (g, currentPosBlue, blueColour, blueMoved, "Sub Woofer", "Woofer",
+                     &BottomPanelComponent::freq1Label);
 
     if (greenDrawn)
-    {
-        const auto p = currentPosGreen;
-        const auto text = CrossoverMarkers::textFor (CrossoverMarkers::frequencyAt (p, w));
-
-        g.setColour (juce::Colours::white);
-        g.drawText ("Middle", p + 10, 0, 40, 20, juce::Justification::left, true);
-        drawFrequencyBox (g, p, text);
-        publish (&BottomPanelComponent::freq2Label, text);
-
-        if (greenMoved)
-        {
-            g.setColour (greenColour);
-            g.drawVerticalLine (p, 10.0f, bottom);
-        }
-    }
+        labelMarker (g, currentPosGreen, greenColour, greenMoved, nullptr, "Middle", &BottomPanelComponent::freq2Label);
 
     g.setColour (juce::Colours::grey);
     g.drawText ("20", 15, h - 25, 40, 20, juce::Justification::centred, true);
@@ -242,6 +207,36 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
 
     if (isPrepared)
         drawTraces (g);
+}
+
+void FrequencyResponseAndCrossoverComponent::labelMarker (juce::Graphics& g, int p, juce::Colour colour, bool moved,
+                                                          const char* bandLeft, const char* bandRight,
+                                                          juce::Label BottomPanelComponent::*label)
+{
+    const auto text = CrossoverMarkers::textFor (CrossoverMarkers::frequencyAt (p, getWidth()));
+
+    g.setColour (juce::Colours::white);
+
+    if (bandLeft != nullptr)
+        g.drawText (bandLeft, p - 80, 0, 70, 20, juce::Justification::right, true);
+
+    g.drawText (bandRight, p + 10, 0, 40, 20, juce::Justification::left, true);
+
+    g.setColour (juce::Colours::grey);
+    g.fillRect (p + 2, 15, 40, 20);
+    g.setColour (juce::Colours::white);
+    g.drawText (text + "Hz", p, 15, 40, 20, juce::Justification::centred, true);
+
+    if (auto* view = MainContentComponent::of (getParentComponent()))
+        view->bottomPanelComponent.showMarkerFrequency (view->bottomPanelComponent.*label,
+                                                        CrossoverMarkers::publishedText (text));
+
+    // While dragged, the line shows over the box.
+    if (moved)
+    {
+        g.setColour (colour);
+        g.drawVerticalLine (p, 10.0f, (float)(getHeight() - 30));
+    }
 }
 
 void FrequencyResponseAndCrossoverComponent::drawMarker (juce::Graphics& g, int x, juce::Colour colour) const
@@ -253,15 +248,6 @@ void FrequencyResponseAndCrossoverComponent::drawMarker (juce::Graphics& g, int 
     g.setColour (colour);
     g.fillPath (triangle);
     g.drawVerticalLine (x, 10.0f, (float)(getHeight() - 30));
-}
-
-void FrequencyResponseAndCrossoverComponent::drawFrequencyBox (juce::Graphics& g, int x,
-                                                               const juce::String& markerText) const
-{
-    g.setColour (juce::Colours::grey);
-    g.fillRect (x + 2, 15, 40, 20);
-    g.setColour (juce::Colours::white);
-    g.drawText (markerText + "Hz", x, 15, 40, 20, juce::Justification::centred, true);
 }
 
 void FrequencyResponseAndCrossoverComponent::drawTraces (juce::Graphics& g)

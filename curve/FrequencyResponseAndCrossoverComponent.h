@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 
+class BottomPanelComponent;
+
 // The response page: the measured responses that the device sends as result
 // files, and the crossover markers with "Apply CrossOver". Its worker, the
 // "fft thread", turns the result files into traces whenever new results are
@@ -63,7 +65,9 @@ public:
 
 private:
     void drawMarker (juce::Graphics& g, int x, juce::Colour colour) const;
-    void drawFrequencyBox (juce::Graphics& g, int x, const juce::String& markerText) const;
+    // A shown marker's band names, frequency box and published frequency.
+    void labelMarker (juce::Graphics& g, int p, juce::Colour colour, bool moved, const char* bandLeft,
+                      const char* bandRight, juce::Label BottomPanelComponent::*label);
     void drawTraces (juce::Graphics& g);
     void applyCrossOver();
 
