@@ -226,6 +226,10 @@ void BottomPanelComponent::labelTextChanged (juce::Label* l)
         freq2 = crossoverFrequencyFromText (l->getText());
     else if (l == &freq3Label)
         freq3 = crossoverFrequencyFromText (l->getText());
+
+    // A closing editor has just handed over what was typed; the marker's
+    // frequency that came meanwhile holds, as it would at the next drawing.
+    showWaitingMarkerText (*l);
 }
 
 std::optional<juce::String>& BottomPanelComponent::waitingMarkerText (juce::Label& label)
@@ -249,22 +253,29 @@ void BottomPanelComponent::showMarkerFrequency (juce::Label& label, const juce::
     label.setText (text, juce::sendNotification);
 }
 
+void BottomPanelComponent::showWaitingMarkerText (juce::Label& label)
+{
+    auto& waiting = waitingMarkerText (label);
+
+    if (! waiting.has_value() || label.isBeingEdited())
+        return;
+
+    const auto text = *waiting;
+    waiting.reset();
+    label.setText (text, juce::sendNotification);
+}
+
 void BottomPanelComponent::editorHidden (juce::Label* l, juce::TextEditor&)
 {
-    // The label takes the typed text only after this call returns.
+    // The label takes the typed text only after this call returns; when the
+    // text did not change (or the edit was cancelled) no change follows.
     juce::Component::SafePointer<BottomPanelComponent> panel (this);
 
     juce::MessageManager::callAsync (
         [panel, l]
         {
-            if (panel == nullptr)
-                return;
-
-            if (auto& waiting = panel->waitingMarkerText (*l); waiting.has_value() && ! l->isBeingEdited())
-            {
-                l->setText (*waiting, juce::sendNotification);
-                waiting.reset();
-            }
+            if (panel != nullptr)
+                panel->showWaitingMarkerText (*l);
         });
 }
 

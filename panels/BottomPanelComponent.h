@@ -110,6 +110,7 @@ private:
 
     Band band (int k);
     std::optional<juce::String>& waitingMarkerText (juce::Label& label);
+    void showWaitingMarkerText (juce::Label& label);
     void setBandMute (int k, bool muted);
     void setupMeter (juce::Slider& meter);
     static void showMeter (juce::Slider& meter, float level, float peak);

@@ -341,13 +341,21 @@ TEST_F (ResponsePageWire, TypingIntoACrossoverLabelKeepsItsEditorUntilItCloses)
     ASSERT_TRUE (freq1Label.isBeingEdited());
     EXPECT_EQ (freq1Label.getCurrentTextEditor()->getText(), "1234");
 
-    // Closed: the typed value is taken, then the marker's follows, as the
-    // next drawing would give it.
+    // Closed: the marker's frequency that came meanwhile holds at once, as
+    // the next drawing would give it, so Apply CrossOver sends that.
     freq1Label.hideEditor (false);
-    EXPECT_EQ (BottomPanelComponent::freq1, 1234);
-    pumpMessages (20);
     EXPECT_EQ (freq1Label.getText(), "115");
     EXPECT_EQ (BottomPanelComponent::freq1, 115);
+
+    // Also when the edit ends without a change.
+    freq1Label.showEditor();
+    page.setCurrentPosBlue (450);
+    drawPage();
+    ASSERT_TRUE (freq1Label.isBeingEdited());
+    freq1Label.hideEditor (true);
+    pumpMessages (20);
+    EXPECT_EQ (freq1Label.getText(), "1400");
+    EXPECT_EQ (BottomPanelComponent::freq1, 1400);
 
     // A label nobody is typing into follows at once.
     page.setCurrentPosBlue (400);
