@@ -22,6 +22,11 @@ double CrossoverMarkers::frequencyAt (int x, int width)
     return 20.0 * std::pow (10.0, 3.0 * (x - leftBorder) / (double)(width - 40));
 }
 
+double CrossoverMarkers::xOf (double hz, int width)
+{
+    return leftBorder + (width - 40) * std::log10 (hz / 20.0) / 3.0;
+}
+
 juce::String CrossoverMarkers::textFor (double hz)
 {
     const auto k = hz / 1000.0;

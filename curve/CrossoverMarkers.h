@@ -23,6 +23,10 @@ public:
     // 20 * 10^(3 (x - 30) / (W - 40)).
     static double frequencyAt (int x, int width);
 
+    // Its inverse, the page's frequency axis (also the traces'):
+    // 30 + (W - 40) log10 (f / 20) / 3.
+    static double xOf (double hz, int width);
+
     // "21", "115", "850", "1.40k", "10.6k": one decimal above 10 kHz, two
     // from 1 to 10 kHz, below that whole hertz in steps of 5 up to 500 Hz and
     // of 10 up to 1 kHz.

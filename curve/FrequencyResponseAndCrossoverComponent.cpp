@@ -171,7 +171,7 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
          {std::pair (50, "50"), std::pair (100, "100"), std::pair (200, "200"), std::pair (500, "500"),
           std::pair (1000, "1k"), std::pair (2000, "2k"), std::pair (5000, "5k"), std::pair (10000, "10k")})
     {
-        const auto x = 30.0 + (w - 40) * std::log10 (hz / 20.0) / 3.0;
+        const auto x = CrossoverMarkers::xOf (hz, w);
         const auto halfBox = hz == 100 ? 15 : 20;
 
         g.setColour (faintGrey);

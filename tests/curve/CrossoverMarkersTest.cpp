@@ -36,6 +36,16 @@ TEST (CrossoverMarkers, TextAndPublishedValueOfAMarker)
     }
 }
 
+TEST (CrossoverMarkers, FrequencyAxis)
+{
+    EXPECT_DOUBLE_EQ (CrossoverMarkers::xOf (20.0, width), 30.0);
+    EXPECT_DOUBLE_EQ (CrossoverMarkers::xOf (20000.0, width), 713.0);
+    EXPECT_NEAR (CrossoverMarkers::xOf (1000.0, width), 416.8, 0.05);
+
+    for (int x : {0, 34, 200, 400, 722})
+        EXPECT_NEAR (CrossoverMarkers::xOf (CrossoverMarkers::frequencyAt (x, width), width), x, 1e-9) << x;
+}
+
 TEST (CrossoverMarkers, TextRulesAtTheirBorders)
 {
     struct
