@@ -7,6 +7,9 @@
 #include "lookandfeel/CustomizeLookAndFeel.h"
 
 #include <atomic>
+#include <functional>
+
+class BottomPanelComponent;
 
 // The response page: the measured responses that the device sends as result
 // files, and the crossover markers with "Apply CrossOver". Its worker, the
@@ -22,6 +25,9 @@ public:
     FrequencyResponseAndCrossoverComponent();
     ~FrequencyResponseAndCrossoverComponent() override;
 
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
@@ -52,7 +58,19 @@ public:
     static juce::Path myPath1, myPath2, myPath3, myPath4, myPath5, myPathL, myPathR;
     static juce::CriticalSection pathsLock;
 
+    // Whether a measurement phase holds the main view deaf to the mouse; the
+    // end of the crossover's busy period then leaves the mouse to that
+    // phase. Asks the main view's measurement panel; tests may replace it.
+    std::function<bool()> isMeasurementPhaseRunning;
+
 private:
+    void drawMarker (juce::Graphics& g, int x, juce::Colour colour) const;
+    // A shown marker's band names, frequency box and published frequency.
+    void labelMarker (juce::Graphics& g, int p, juce::Colour colour, bool moved, const char* bandLeft,
+                      const char* bandRight, juce::Label BottomPanelComponent::*label);
+    void drawTraces (juce::Graphics& g);
+    void applyCrossOver();
+
     void run() override;
     void prepareData();
     void loadResultFile (int fileNumber, ResultTrace::Kind kind);

@@ -1,5 +1,7 @@
 #include "curve/ResultTrace.h"
 
+#include "curve/CrossoverMarkers.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -15,10 +17,6 @@ bool readFloat (const juce::uint8* bytes, std::size_t size, std::size_t offset, 
     return true;
 }
 
-float frequencyToX (double frequency, int width)
-{
-    return (float)(30.0 + (width - 40) * std::log10 (frequency / 20.0) / 3.0);
-}
 } // namespace
 
 std::optional<ResultTrace> ResultTrace::fromBytes (const void* data, std::size_t size, Kind kind, int width, int height)
@@ -44,7 +42,7 @@ std::optional<ResultTrace> ResultTrace::fromBytes (const void* data, std::size_t
         if (! std::isfinite (magnitude) || ! std::isfinite (frequency))
             continue;
 
-        const auto x = frequencyToX (frequency, width);
+        const auto x = (float)CrossoverMarkers::xOf (frequency, width);
         auto y = kind == Kind::point ? (float)(height - 400 - 50.0 * std::log10 (std::abs ((double)magnitude)))
                                      : (float)(-55.0 - magnitude);
 

@@ -226,6 +226,57 @@ void BottomPanelComponent::labelTextChanged (juce::Label* l)
         freq2 = crossoverFrequencyFromText (l->getText());
     else if (l == &freq3Label)
         freq3 = crossoverFrequencyFromText (l->getText());
+
+    // A closing editor has just handed over what was typed; the marker's
+    // frequency that came meanwhile holds, as it would at the next drawing.
+    showWaitingMarkerText (*l);
+}
+
+std::optional<juce::String>& BottomPanelComponent::waitingMarkerText (juce::Label& label)
+{
+    if (&label == &freq1Label)
+        return freq1Waiting;
+
+    return &label == &freq2Label ? freq2Waiting : freq3Waiting;
+}
+
+void BottomPanelComponent::showMarkerFrequency (juce::Label& label, const juce::String& text)
+{
+    // Setting the text would close the editor and drop what is being typed.
+    if (label.isBeingEdited())
+    {
+        waitingMarkerText (label) = text;
+        return;
+    }
+
+    waitingMarkerText (label).reset();
+    label.setText (text, juce::sendNotification);
+}
+
+void BottomPanelComponent::showWaitingMarkerText (juce::Label& label)
+{
+    auto& waiting = waitingMarkerText (label);
+
+    if (! waiting.has_value() || label.isBeingEdited())
+        return;
+
+    const auto text = *waiting;
+    waiting.reset();
+    label.setText (text, juce::sendNotification);
+}
+
+void BottomPanelComponent::editorHidden (juce::Label* l, juce::TextEditor&)
+{
+    // The label takes the typed text only after this call returns; when the
+    // text did not change (or the edit was cancelled) no change follows.
+    juce::Component::SafePointer<BottomPanelComponent> panel (this);
+
+    juce::MessageManager::callAsync (
+        [panel, l]
+        {
+            if (panel != nullptr)
+                panel->showWaitingMarkerText (*l);
+        });
 }
 
 void BottomPanelComponent::buttonClicked (juce::Button* b)

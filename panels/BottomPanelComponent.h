@@ -7,6 +7,7 @@
 #include "panels/CustomButton.h"
 
 #include <memory>
+#include <optional>
 
 // The leading whole number of a crossover label's text, as the device and the
 // parameter files expect it: blanks skipped, an optional minus sign, then the
@@ -30,6 +31,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void labelTextChanged (juce::Label* l) override;
+    void editorHidden (juce::Label* l, juce::TextEditor& editor) override;
     void buttonClicked (juce::Button* b) override;
     void sliderValueChanged (juce::Slider* s) override;
 
@@ -58,6 +60,11 @@ public:
     void setFreq1 (int hz);
     void setFreq2 (int hz);
     void setFreq3 (int hz);
+
+    // A crossover frequency as the response page's marker shows it, with
+    // notification. A label the user is typing into keeps its editor: the
+    // text follows once the editor has closed.
+    void showMarkerFrequency (juce::Label& label, const juce::String& text);
 
     // Restore a band's mute: shown and sent as M,T, changed or not.
     void setM1Mute (bool muted);
@@ -102,9 +109,14 @@ private:
     };
 
     Band band (int k);
+    std::optional<juce::String>& waitingMarkerText (juce::Label& label);
+    void showWaitingMarkerText (juce::Label& label);
     void setBandMute (int k, bool muted);
     void setupMeter (juce::Slider& meter);
     static void showMeter (juce::Slider& meter, float level, float peak);
+
+    // Marker texts that came while the label's editor was open.
+    std::optional<juce::String> freq1Waiting, freq2Waiting, freq3Waiting;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomPanelComponent)
 };

@@ -10,6 +10,7 @@
 #include "app/MainComponent.h"
 #include "link/CacheFiles.h"
 #include "link/Receiver.h"
+#include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
 #include "tests/panels/RightComponentParts.h"
@@ -109,6 +110,42 @@ protected:
     juce::File script;
 };
 
+// Moves the real pointer with xdotool while the message loop runs, so that
+// the window receives the X server's own events.
+bool runXdotool (const juce::StringArray& steps)
+{
+    juce::StringArray command{"xdotool"};
+    command.addArray (steps);
+    juce::ChildProcess xdotool;
+
+    if (! xdotool.start (command, 0))
+        return false;
+
+    for (int waited = 0; xdotool.isRunning() && waited < 10000; waited += 20)
+        pumpMessages (20);
+
+    pumpMessages (100);
+    return xdotool.getExitCode() == 0;
+}
+
+// Pixels of a row near the colour.
+int pixelsInRow (const juce::Image& image, int y, juce::Colour colour)
+{
+    int count = 0;
+
+    for (int x = 0; x < image.getWidth(); ++x)
+    {
+        const auto p = image.getPixelAt (x, y);
+        count += std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen()) +
+                             std::abs (p.getBlue() - colour.getBlue()) <=
+                         6
+                     ? 1
+                     : 0;
+    }
+
+    return count;
+}
+
 juce::String meterArguments (const juce::String& level, const juce::String& peak)
 {
     juce::StringArray args;
@@ -147,7 +184,10 @@ TEST_F (EndToEnd, RepliesShowInThePanelsAndResultsAreDrawn)
     EXPECT_TRUE (pumpUntil ([this] { return view->rightComponent.getAnalogComboValue() == 1; }));
     EXPECT_TRUE (pumpUntil ([this] { return view->bottomPanelComponent.getSliderValueLevel5() == -6.0f; }));
     EXPECT_TRUE (pumpUntil ([this] { return view->topComponent.unitName1.getText() == "Hall A"; }));
-    EXPECT_TRUE (pumpUntil ([] { return BottomPanelComponent::freq1 == 80 && BottomPanelComponent::freq2 == 1500; }));
+    // O,T's second crossover stays: the green marker is hidden in MAIN. The
+    // first is the blue marker's, which O,T has put at x = 100, once drawn.
+    EXPECT_TRUE (pumpUntil ([] { return BottomPanelComponent::freq2 == 1500; }));
+    EXPECT_EQ (view->centerComponent.responsePage.getCurrentPosBlue(), 100);
     auto* firmware = dynamic_cast<juce::Label*> (view->bottomSaveComponent.getChildComponent (0));
     ASSERT_NE (firmware, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return firmware->getText() == "2.03"; })) << firmware->getText();
@@ -162,6 +202,7 @@ TEST_F (EndToEnd, RepliesShowInThePanelsAndResultsAreDrawn)
     const auto result = CacheFiles::resultPath (3);
     EXPECT_TRUE (pumpUntil ([&] { return juce::File (result).getSize() == 5608; }, 8000)) << result;
     EXPECT_TRUE (pumpUntil ([this] { return view->centerComponent.responsePage.getIsPrepared(); }, 8000));
+    EXPECT_TRUE (pumpUntil ([] { return BottomPanelComponent::freq1 == 41; })) << BottomPanelComponent::freq1;
 
     // R,F has the application push its settings back, in this order.
     const juce::StringArray pushBack{"FO", "MU", "GA", "LV", "LV", "LV", "LV",
@@ -322,4 +363,79 @@ TEST_F (EndToEnd, TheFuzzersInputsOnEveryPortLeaveTheLinkWorking)
     pumpMessages (2500);
     EXPECT_EQ (view->topComponent.missedBeats.load(), 0);
     EXPECT_EQ (sendCommand.getCurrentIpAddr(), unitAddress);
+}
+
+// Results 1 and 11 from the unit are drawn on the page; the blue marker,
+// dragged by the real pointer, sets the first crossover, and Apply CrossOver
+// sends it for the current system mode.
+TEST_F (EndToEnd, MeasuredTracesAndTheBlueMarkerAppliedToTheUnit)
+{
+    // A point trace on row 150 and a channel trace on row 200 of the page.
+    ResultBytes point, channel;
+    std::fill (point.magnitudes.begin(), point.magnitudes.end(), (float)std::pow (10.0, -4.47));
+    channel.traceNumber = 11;
+    std::fill (channel.magnitudes.begin(), channel.magnitudes.end(), -255.5f);
+    const auto pointFile = music.music().getSiblingFile ("point.bin");
+    const auto channelFile = music.music().getSiblingFile ("channel.bin");
+    writeFile (pointFile, point.bytes());
+    writeFile (channelFile, channel.bytes());
+
+    startUnit ({"wait S,R 20000", "sleep 300", "result 1 " + pointFile.getFullPathName(),
+                "result 11 " + channelFile.getFullPathName()});
+    connectAndChoose();
+
+    auto& page = view->centerComponent.responsePage;
+    const auto traced = []
+    {
+        const juce::ScopedLock sl (FrequencyResponseAndCrossoverComponent::pathsLock);
+        return ! FrequencyResponseAndCrossoverComponent::myPath1.isEmpty() &&
+               ! FrequencyResponseAndCrossoverComponent::myPathL.isEmpty();
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return traced() && page.getIsPrepared(); }, 10000));
+
+    const auto picture = page.createComponentSnapshot (page.getLocalBounds());
+    EXPECT_GT (pixelsInRow (picture, 150, juce::Colours::darkgrey), 500);
+    EXPECT_GT (pixelsInRow (picture, 200, juce::Colours::green), 500);
+
+    // The first label reads the blue marker's 21 Hz; dragged to x = 200 it
+    // reads 115.
+    EXPECT_TRUE (pumpUntil ([this] { return view->bottomPanelComponent.freq1Label.getText() == "21"; }));
+    const auto screen = [&page] (int x, int y)
+    {
+        const auto p = page.localPointToGlobal (juce::Point<int> (x, y));
+        return juce::StringArray{juce::String (p.x), juce::String (p.y)};
+    };
+    juce::StringArray drag{"mousemove"};
+    drag.addArray (screen (34, 150));
+    drag.addArray ({"sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove"});
+    drag.addArray (screen (120, 150));
+    drag.addArray ({"sleep", "0.2", "mousemove"});
+    drag.addArray (screen (200, 150));
+    drag.addArray ({"sleep", "0.2", "mouseup", "1"});
+    ASSERT_TRUE (runXdotool (drag));
+
+    EXPECT_EQ (page.getCurrentPosBlue(), 200);
+    EXPECT_TRUE (pumpUntil ([this] { return view->bottomPanelComponent.freq1Label.getText() == "115"; }))
+        << view->bottomPanelComponent.freq1Label.getText();
+
+    // MAIN+1 SUB, then Apply CrossOver by the real pointer.
+    view->bottomSystemComponent.setComboSubValue (2);
+    pumpMessages (200);
+    unit->skipPrinted (200);
+    const auto before = unit->printed().size();
+    const auto button = page.getChildComponent (0)->getBounds().getCentre();
+    juce::StringArray click{"mousemove"};
+    click.addArray (screen (button.x, button.y));
+    click.addArray ({"sleep", "0.2", "click", "1"});
+    ASSERT_TRUE (runXdotool (click));
+    ASSERT_TRUE (unit->awaitLine ("RECV CM", 5000));
+    unit->skipPrinted (200);
+
+    juce::StringArray crossover;
+
+    for (int i = before; i < unit->printed().size(); ++i)
+        if (unit->printed()[i].startsWith ("RECV ") && ! unit->printed()[i].startsWith ("RECV NS"))
+            crossover.add (unit->printed()[i].fromFirstOccurrenceOf ("RECV ", false, false));
+
+    EXPECT_EQ (crossover.joinIntoString ("|"), "CP i:200 i:400 i:600|HI i:1 i:1 i:115 i:24|FO i:12|CM i:2");
 }

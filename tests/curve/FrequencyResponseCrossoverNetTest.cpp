@@ -1,0 +1,365 @@
+// The response page inside the main view: its markers drive the output-band
+// panel's crossover labels, and Apply CrossOver talks to a unit on loopback.
+
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "app/MainComponent.h"
+#include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/SentCommands.h"
+
+#include <climits>
+
+namespace
+{
+using Page = FrequencyResponseAndCrossoverComponent;
+
+template <typename Child> Child& childOf (juce::Component& parent)
+{
+    for (auto* c : parent.getChildren())
+        if (auto* child = dynamic_cast<Child*> (c))
+            return *child;
+
+    throw std::runtime_error ("no such child");
+}
+
+bool listens (juce::Component& c)
+{
+    bool self = false, children = false;
+    c.getInterceptsMouseClicks (self, children);
+    return self && children;
+}
+
+struct ResponsePageWire : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE (device.isBound());
+        pumpMessages (100); // the panels' start-up notifications
+        sendCommand.setCurrentIpAddr ("127.0.0.1");
+        device.drain (20);
+    }
+
+    void TearDown() override
+    {
+        sendCommand.setCurrentIpAddr ({});
+        BottomSystemComponent::mymode = 1;
+    }
+
+    // Paints the page as the screen would, which publishes its markers.
+    juce::Image drawPage() { return page.createComponentSnapshot (page.getLocalBounds()); }
+
+    void chooseLfeFormat (int id)
+    {
+        view.bottomSystemComponent.setComboSubValue (id);
+        pumpMessages();
+        device.drain (20);
+    }
+
+    juce::Point<float> inView (int pageX, int pageY = 150)
+    {
+        return view.getLocalPoint (&page, juce::Point<int> (pageX, pageY)).toFloat();
+    }
+
+    juce::Point<float> centreInView (juce::Component& c)
+    {
+        return view.getLocalPoint (c.getParentComponent(), c.getBounds().getCentre()).toFloat();
+    }
+
+    // Ends Apply CrossOver's busy period at once.
+    void endBusyPeriod()
+    {
+        page.stopTimer();
+
+        for (int tick = 1; tick <= 6; ++tick)
+            page.timerCallback();
+    }
+
+    juce::TextButton& applyButton() { return childOf<juce::TextButton> (page); }
+    juce::ComboBox& slopeCombo() { return childOf<juce::ComboBox> (page); }
+    juce::ProgressBar& progressBar() { return childOf<juce::ProgressBar> (page); }
+
+    UdpListener device;
+    MainContentComponent view;
+    Page& page = view.centerComponent.responsePage;
+    juce::Label& freq1Label = view.bottomPanelComponent.freq1Label;
+    juce::Label& freq2Label = view.bottomPanelComponent.freq2Label;
+};
+
+TEST_F (ResponsePageWire, ApplyCrossOverSendsTheTableOfTheSystemMode)
+{
+    struct
+    {
+        const char* name;
+        int lfeFormat; // 0: a system mode outside the table
+        const char* expected;
+    } const cases[] = {
+        {"MAIN", 1, "CP 200 400 600|HI 1 1 20 S|FO 0|CM 2"},
+        {"MAIN+1 SUB", 2, "CP 200 400 600|HI 1 1 115 S|FO 12|CM 2"},
+        {"MAIN+2 SUB", 3, "CP 200 400 600|HI 1 1 115 S|FO 4|CM 2"},
+        {"2-WAY", 4, "CP 200 400 600|HI 1 1 115 S|HI 3 1 850 S|FO 1|CM 2"},
+        {"3-WAY", 5, "CP 200 400 600|HI 1 1 115 S|HI 3 1 850 S|FO 5|CM 2"},
+        {"mode 5", 0, "CP 200 400 600|CM 2"},
+    };
+
+    page.setCurrentPosBlue (200);
+    page.setCurrentPosGreen (400);
+    page.setCurrentPosRed (600);
+
+    for (const auto& c : cases)
+    {
+        if (c.lfeFormat != 0)
+            chooseLfeFormat (c.lfeFormat);
+        else
+            BottomSystemComponent::mymode = 5;
+
+        drawPage();
+
+        for (auto [slopeId, slope] : {std::pair (1, "12"), std::pair (2, "24"), std::pair (3, "36")})
+        {
+            // A new slope is only read when applied.
+            slopeCombo().setSelectedId (slopeId, juce::sendNotificationSync);
+            EXPECT_TRUE (sentCommands (device, "CP HI FO CM").isEmpty()) << c.name;
+
+            applyButton().triggerClick();
+            pumpMessages();
+            juce::StringArray lines;
+
+            for (const auto& m : device.drain())
+            {
+                if (m.letters() == "NS")
+                    continue;
+
+                lines.add (describeCommand (m));
+                EXPECT_EQ (m.typeTags, juce::String::repeatedString ("i", (int)m.args.size())) << describeCommand (m);
+            }
+
+            EXPECT_EQ (lines.joinIntoString ("|"), juce::String (c.expected).replace ("S", slope))
+                << c.name << ", slope " << slope;
+        }
+    }
+}
+
+TEST_F (ResponsePageWire, BusyPeriodKeepsEveryPanelDeafForSixTicks)
+{
+    PeerMouse mouse (view);
+    ASSERT_TRUE (mouse.ready());
+    chooseLfeFormat (2); // the sub band in use, so its mute answers clicks
+
+    const auto mute = centreInView (*view.bottomPanelComponent.bandMute1);
+    const auto apply = centreInView (applyButton());
+    const auto curveTab = centreInView (*view.centerComponent.curveDesignTab);
+
+    mouse.click (apply);
+    page.stopTimer(); // ticked by hand below
+    EXPECT_EQ (sentCommands (device, "CP CM").joinIntoString ("|"), "CP 34 400 600|CM 2");
+    EXPECT_TRUE (progressBar().isVisible());
+
+    const auto clicksReachPanels = [&]
+    {
+        const auto wasMuted = BottomPanelComponent::m1mute;
+        mouse.click (mute);
+        mouse.click (apply);
+        mouse.click (curveTab);
+        page.stopTimer();
+        const auto sent = sentCommands (device, "MT CP");
+        const auto curveInFront =
+            view.centerComponent.getIndexOfChildComponent (&view.centerComponent.curveDesignPage) >
+            view.centerComponent.getIndexOfChildComponent (&page);
+        EXPECT_EQ (BottomPanelComponent::m1mute != wasMuted, ! sent.isEmpty());
+        return ! sent.isEmpty() || curveInFront;
+    };
+
+    for (int tick = 1; tick <= 5; ++tick)
+    {
+        page.timerCallback();
+        EXPECT_FALSE (clicksReachPanels()) << "tick " << tick;
+        EXPECT_TRUE (progressBar().isVisible()) << "tick " << tick;
+    }
+
+    page.timerCallback();
+    EXPECT_FALSE (progressBar().isVisible());
+    EXPECT_FALSE (page.isTimerRunning());
+
+    mouse.click (mute);
+    EXPECT_EQ (sentCommands (device, "MT").joinIntoString ("|"), "MT 1 1");
+    mouse.click (curveTab);
+    EXPECT_GT (view.centerComponent.getIndexOfChildComponent (&view.centerComponent.curveDesignPage),
+               view.centerComponent.getIndexOfChildComponent (&page));
+}
+
+TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnlyWithIt)
+{
+    applyButton().triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (page.getTimerInterval(), 200);
+    EXPECT_FALSE (listens (view));
+    page.stopTimer();
+
+    // A measuring point started from the keyboard meanwhile holds the view
+    // deaf until it ends.
+    page.isMeasurementPhaseRunning = [] { return true; };
+
+    for (int tick = 1; tick <= 6; ++tick)
+        page.timerCallback();
+
+    EXPECT_FALSE (progressBar().isVisible());
+    EXPECT_FALSE (listens (view));
+
+    page.isMeasurementPhaseRunning = [] { return false; };
+    applyButton().triggerClick();
+    pumpMessages (20);
+    page.stopTimer();
+
+    for (int tick = 1; tick <= 6; ++tick)
+        page.timerCallback();
+
+    EXPECT_TRUE (listens (view));
+}
+
+TEST_F (ResponsePageWire, DraggedMarkersFollowTheMouseWithinTheirLimits)
+{
+    PeerMouse mouse (view);
+    ASSERT_TRUE (mouse.ready());
+
+    // Blue to 200: the crosshair while grabbed, and its frequency in the
+    // first crossover label once drawn.
+    mouse.down (inView (34));
+    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::CrosshairCursor));
+    mouse.drag (inView (120));
+    mouse.drag (inView (200, 20));
+    drawPage();
+    EXPECT_EQ (freq1Label.getText(), "115");
+    mouse.up (inView (200, 20));
+    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    EXPECT_EQ (page.getCurrentPosBlue(), 200);
+    EXPECT_EQ (BottomPanelComponent::freq1, 115);
+
+    struct
+    {
+        const char* name;
+        int blue, green, red, from, to;
+        int blueAfter, greenAfter, redAfter;
+    } const cases[] = {
+        {"blue stops at 30", 100, 400, 600, 100, 2, 30, 400, 600},
+        {"blue stops 40 before green", 100, 400, 600, 100, 500, 360, 400, 600},
+        {"blue below 30 when green is below 70", 34, 60, 600, 34, 10, 20, 60, 600},
+        {"green stops 40 after blue", 100, 400, 600, 400, 50, 100, 140, 600},
+        {"green past the right border", 100, 400, 600, 400, 800, 100, 800, 600},
+        {"red stops at the right border", 100, 400, 600, 600, 800, 100, 400, 713},
+        {"red has no lower limit", 100, 400, 600, 600, -20, 100, 400, -20},
+        {"two within reach move together", 100, 400, 103, 101, 250, 250, 400, 250},
+        {"a press beside every marker grabs none", 100, 400, 600, 106, 250, 100, 400, 600},
+    };
+
+    for (const auto& c : cases)
+    {
+        page.setCurrentPosBlue (c.blue);
+        page.setCurrentPosGreen (c.green);
+        page.setCurrentPosRed (c.red);
+        mouse.down (inView (c.from));
+        mouse.drag (inView ((c.from + c.to) / 2));
+        mouse.drag (inView (c.to));
+        mouse.up (inView (c.to));
+        EXPECT_EQ (page.getCurrentPosBlue(), c.blueAfter) << c.name;
+        EXPECT_EQ (page.getCurrentPosGreen(), c.greenAfter) << c.name;
+        EXPECT_EQ (page.getCurrentPosRed(), c.redAfter) << c.name;
+    }
+}
+
+TEST_F (ResponsePageWire, HiddenGreenMarkerIsGrabbedAndSentButNotPublished)
+{
+    PeerMouse mouse (view);
+    ASSERT_TRUE (mouse.ready());
+    view.bottomPanelComponent.setFreq2 (777);
+
+    for (int lfeFormat : {1, 2, 3})
+    {
+        chooseLfeFormat (lfeFormat);
+        page.setCurrentPosGreen (400);
+        mouse.down (inView (402));
+        mouse.drag (inView (500));
+        mouse.up (inView (500));
+        drawPage();
+
+        EXPECT_EQ (page.getCurrentPosGreen(), 500) << lfeFormat;
+        EXPECT_EQ (freq2Label.getText(), "777") << lfeFormat;
+        applyButton().triggerClick();
+        EXPECT_EQ (sentCommands (device, "CP")[0], "CP 34 500 600") << lfeFormat;
+        endBusyPeriod();
+    }
+
+    // Shown in 2-WAY, it publishes.
+    chooseLfeFormat (4);
+    drawPage();
+    EXPECT_EQ (freq2Label.getText(), "2320");
+    EXPECT_EQ (BottomPanelComponent::freq2, 2320);
+}
+
+TEST_F (ResponsePageWire, MarkersPublishWhenDrawnButOnlyOnThePage)
+{
+    chooseLfeFormat (4);
+    drawPage();
+    EXPECT_EQ (freq1Label.getText(), "21");
+    EXPECT_EQ (BottomPanelComponent::freq1, 21);
+    EXPECT_EQ (freq2Label.getText(), "850");
+
+    // Off the page (a device reply or a parameter file): not drawn and
+    // nothing published; the labels keep what they showed.
+    for (int x : {INT_MIN, -1000, -1, 723, 100000, INT_MAX})
+    {
+        page.setCurrentPosBlue (x);
+        page.setCurrentPosGreen (x);
+        const auto picture = drawPage();
+
+        EXPECT_EQ (freq1Label.getText(), "21") << x;
+        EXPECT_EQ (freq2Label.getText(), "850") << x;
+        EXPECT_EQ (BottomPanelComponent::freq1, 21) << x;
+        EXPECT_EQ (picture.getPixelAt (34, 3), juce::Colour (23, 43, 63)) << x;
+    }
+
+    // Back on the page, they publish again.
+    page.setCurrentPosBlue (200);
+    page.setCurrentPosGreen (650);
+    drawPage();
+    EXPECT_EQ (freq1Label.getText(), "115");
+    EXPECT_EQ (freq2Label.getText(), "10600");
+    EXPECT_EQ (BottomPanelComponent::freq2, 10600);
+}
+
+TEST_F (ResponsePageWire, TypingIntoACrossoverLabelKeepsItsEditorUntilItCloses)
+{
+    chooseLfeFormat (4);
+    drawPage();
+    freq1Label.showEditor();
+    ASSERT_TRUE (freq1Label.isBeingEdited());
+    freq1Label.getCurrentTextEditor()->setText ("1234", false);
+
+    page.setCurrentPosBlue (200);
+    drawPage();
+    drawPage();
+    ASSERT_TRUE (freq1Label.isBeingEdited());
+    EXPECT_EQ (freq1Label.getCurrentTextEditor()->getText(), "1234");
+
+    // Closed: the marker's frequency that came meanwhile holds at once, as
+    // the next drawing would give it, so Apply CrossOver sends that.
+    freq1Label.hideEditor (false);
+    EXPECT_EQ (freq1Label.getText(), "115");
+    EXPECT_EQ (BottomPanelComponent::freq1, 115);
+
+    // Also when the edit ends without a change.
+    freq1Label.showEditor();
+    page.setCurrentPosBlue (450);
+    drawPage();
+    ASSERT_TRUE (freq1Label.isBeingEdited());
+    freq1Label.hideEditor (true);
+    pumpMessages (20);
+    EXPECT_EQ (freq1Label.getText(), "1400");
+    EXPECT_EQ (BottomPanelComponent::freq1, 1400);
+
+    // A label nobody is typing into follows at once.
+    page.setCurrentPosBlue (400);
+    drawPage();
+    EXPECT_EQ (freq1Label.getText(), "850");
+}
+} // namespace

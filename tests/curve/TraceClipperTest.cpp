@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "curve/TraceClipper.h"
+
+namespace
+{
+const juce::Rectangle<float> page (0.0f, 0.0f, 723.0f, 327.0f);
+
+std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+
+    for (juce::Path::Iterator it (path); it.next();)
+        points.push_back ({it.x1, it.y1});
+
+    return points;
+}
+
+TEST (TraceClipper, OnlyPathsLeavingTheAreaAreCut)
+{
+    juce::Path inside, out, far;
+    inside.startNewSubPath (0.0f, 10.0f);
+    inside.lineTo (723.0f, 327.0f);
+    out.startNewSubPath (30.0f, 10.0f);
+    out.lineTo (40.0f, -1.0f);
+    far.startNewSubPath (30.0f, 3.4e38f);
+    far.lineTo (31.0f, 150.0f);
+
+    EXPECT_FALSE (TraceClipper::needsClipping (inside, page));
+    EXPECT_TRUE (TraceClipper::needsClipping (out, page));
+    EXPECT_TRUE (TraceClipper::needsClipping (far, page));
+}
+
+TEST (TraceClipper, CutsLinesAtTheAreaAndKeepsTheNearEndsPrecise)
+{
+    struct
+    {
+        const char* name;
+        std::vector<juce::Point<float>> trace, cut;
+    } const cases[] = {
+        {"inside stays", {{10, 10}, {20, 20}, {30, 10}}, {{10, 10}, {20, 20}, {30, 10}}},
+        {"from far below", {{30, 3.4e38f}, {31, 150}}, {{31, 327}, {31, 150}}},
+        {"to far above and back",
+         {{100, 150}, {101, -3.4e38f}, {102, 150}},
+         {{100, 150}, {100, 0}, {102, 0}, {102, 150}}},
+        {"across the left border", {{-100, 100}, {100, 100}}, {{0, 100}, {100, 100}}},
+        {"wholly outside", {{-100, 100}, {-50, 100}}, {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Path trace;
+        trace.startNewSubPath (c.trace.front());
+
+        for (size_t i = 1; i < c.trace.size(); ++i)
+            trace.lineTo (c.trace[i]);
+
+        const auto cut = pointsOf (TraceClipper::clip (trace, page));
+        ASSERT_EQ (cut.size(), c.cut.size()) << c.name;
+
+        for (size_t i = 0; i < cut.size(); ++i)
+        {
+            EXPECT_NEAR (cut[i].x, c.cut[i].x, 0.001f) << c.name << ", point " << i;
+            EXPECT_NEAR (cut[i].y, c.cut[i].y, 0.001f) << c.name << ", point " << i;
+        }
+    }
+}
+
+TEST (TraceClipper, LengthAndColumnSpans)
+{
+    juce::Path trace;
+    trace.startNewSubPath (1.5f, 10.0f);
+    trace.lineTo (4.5f, 40.0f); // 10 rows per column
+    trace.lineTo (4.5f, 60.0f); // straight down in column 4
+    trace.startNewSubPath (8.0f, 5.0f);
+    trace.lineTo (20.0f, 5.0f); // flat, partly beyond the 10 columns
+
+    EXPECT_NEAR (TraceClipper::length (trace), std::sqrt (9.0 + 900.0) + 20.0 + 12.0, 0.001);
+
+    const auto spans = TraceClipper::columnSpans (trace, 10);
+    ASSERT_EQ (spans.size(), 10u);
+
+    const std::optional<juce::Range<float>> expected[] = {
+        {}, {{10.0f, 15.0f}}, {{15.0f, 25.0f}}, {{25.0f, 35.0f}}, {{35.0f, 60.0f}}, {}, {},
+        {}, {{5.0f, 5.0f}},   {{5.0f, 5.0f}},
+    };
+
+    for (size_t c = 0; c < spans.size(); ++c)
+    {
+        ASSERT_EQ (spans[c].has_value(), expected[c].has_value()) << "column " << c;
+
+        if (spans[c])
+        {
+            EXPECT_NEAR (spans[c]->getStart(), expected[c]->getStart(), 0.001f) << "column " << c;
+            EXPECT_NEAR (spans[c]->getEnd(), expected[c]->getEnd(), 0.001f) << "column " << c;
+        }
+    }
+
+    EXPECT_TRUE (TraceClipper::columnSpans (trace, 0).empty());
+}
+} // namespace
