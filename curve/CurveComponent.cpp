@@ -541,8 +541,6 @@ void CurveComponent::resetToFlat()
 
 void CurveComponent::startProcessingPhase()
 {
-    // TODO(wiring): the measurement panel's processing phase starts here once
-    // BottomMeasureComponent offers it:
-    //     if (auto* main = MainContentComponent::of (this))
-    //         main->bottomMeasureComponent.ProcessButtonClicked();
+    if (auto* main = MainContentComponent::of (this))
+        main->bottomMeasureComponent.ProcessButtonClicked();
 }

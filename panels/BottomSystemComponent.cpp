@@ -145,10 +145,9 @@ void BottomSystemComponent::lfeFormatChanged()
     // The response page's crossover markers depend on the LFE FORMAT.
     view->centerComponent.responsePage.repaint();
 
-    // MEASUREMENT RESET (the one call spot, for every selection, id 0
-    // included): a new band split makes earlier measurements meaningless.
-    // To be enabled once the measurement panel has it:
-    // view->bottomMeasureComponent.resetMeasureStatus();
+    // For every selection, id 0 included: a new band split makes earlier
+    // measurements meaningless.
+    view->bottomMeasureComponent.resetMeasureStatus();
 }
 
 void BottomSystemComponent::restyleOutputBands (const LfeFormat& format)

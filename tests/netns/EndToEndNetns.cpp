@@ -1,6 +1,7 @@
 // The whole link against a simulated unit: the main view in the application
 // namespace finds the unit by Connect, chooses it, and shows what the unit
-// replies; the unit's data blocks land in the cache files and are drawn.
+// replies; the unit's data blocks land in the cache files and are drawn; a
+// measuring point is started with the X server's own pointer.
 // Run by discovery-netns.sh inside its namespaces, like the discovery tests.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -181,4 +183,77 @@ TEST_F (EndToEnd, ASilentUnitRaisesTheNetworkDown)
 
     EXPECT_TRUE (pumpUntil ([] { return shownAlertTitles().contains ("the network down"); }, 10000))
         << "missed beats: " << view->topComponent.missedBeats.load();
+}
+
+namespace
+{
+// A click of the X server's pointer, as a user makes it, at main-view coordinates.
+void clickOnScreen (juce::Component& view, juce::Point<int> p)
+{
+    const auto at = view.localPointToGlobal (p);
+    const auto command = "xdotool mousemove " + juce::String (at.x) + " " + juce::String (at.y) + " click 1";
+    ASSERT_EQ (std::system (command.toRawUTF8()), 0) << command;
+}
+
+// The unit's "RECV" lines from index `from` on, heartbeats left out.
+juce::StringArray commandsFrom (SimUnit& unit, int from)
+{
+    unit.skipPrinted (100);
+    juce::StringArray lines;
+    const auto& printed = unit.printed();
+
+    for (int i = from; i < printed.size(); ++i)
+        if (printed[i].startsWith ("RECV ") && ! printed[i].startsWith ("RECV NS"))
+            lines.add (printed[i].fromFirstOccurrenceOf ("RECV ", false, false));
+
+    return lines;
+}
+} // namespace
+
+// A measuring point with the real pointer: the press on disc 1 reaches the
+// unit as P,N 1; for the point's ten seconds the whole view ignores clicks,
+// then disc 1 is green and the view takes clicks again.
+TEST_F (EndToEnd, AMeasuringPointKeepsTheViewDeafForTenSeconds)
+{
+    startUnit ({});
+    connectAndChoose();
+
+    const auto screen = view->getScreenBounds();
+    ASSERT_TRUE (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (screen))
+        << screen.toString();
+
+    auto& panel = view->bottomMeasureComponent;
+    RightComponentParts output (view->rightComponent);
+    const auto mute = view->getLocalPoint (&output.mute, output.mute.getLocalBounds().getCentre());
+    const juce::Point<int> measureButton (56, 76), disc1 (21, 471);
+
+    clickOnScreen (*view, measureButton);
+    ASSERT_TRUE (pumpUntil ([] { return LeftComponent::getM48v(); }));
+
+    unit->skipPrinted (200);
+    const auto start = unit->printed().size();
+    clickOnScreen (*view, disc1);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.isPhaseRunning(); }));
+    const auto pointStarted = juce::Time::getMillisecondCounter();
+
+    const bool muted = RightComponent::mute;
+    clickOnScreen (*view, mute);
+    pumpMessages (500);
+    EXPECT_EQ (RightComponent::mute, muted);
+    EXPECT_EQ (commandsFrom (*unit, start).joinIntoString (", "), "PN i:1");
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isPhaseRunning(); }, 15000));
+    const auto took = (int)(juce::Time::getMillisecondCounter() - pointStarted);
+    EXPECT_GE (took, 9500);
+    EXPECT_LE (took, 12000);
+
+    pumpMessages (100);
+    const auto picture = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (picture.getPixelAt (10, 50), juce::Colour (11, 92, 24)); // disc 1's ring
+    EXPECT_EQ (picture.getPixelAt (45, 50), juce::Colours::grey);       // disc 2's
+
+    const auto afterPoint = unit->printed().size();
+    clickOnScreen (*view, mute);
+    EXPECT_TRUE (pumpUntil ([&] { return RightComponent::mute != muted; }));
+    EXPECT_EQ (commandsFrom (*unit, afterPoint).joinIntoString (", "), juce::String ("MU i:") + (muted ? "0" : "1"));
 }

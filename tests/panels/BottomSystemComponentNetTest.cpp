@@ -97,13 +97,13 @@ TEST_F (SystemPanelWire, LfeFormatChoicesSendFOAndRestyleTheBands)
     };
 
     const Step steps[] = {
-        {5, "FO 5", 6, {true, true, true, false}, {true, true, false}},     // 3-WAY
-        {2, "FO 12", 2, {true, true, false, false}, {true, false, false}},  // MAIN+1 SUB
-        {3, "FO 4", 3, {true, true, false, false}, {true, false, false}},   // same look
-        {4, "FO 1", 4, {false, true, true, false}, {true, true, false}},    // 2-WAY
-        {4, "", 4, {false, true, true, false}, {true, true, false}},        // unchanged: nothing
-        {0, "", 4, {false, true, true, false}, {true, true, false}},        // no item: look kept
-        {1, "FO 0", 1, {false, true, false, false}, {false, false, false}}, // MAIN
+        {5, "FO 5, PN 0", 6, {true, true, true, false}, {true, true, false}},     // 3-WAY
+        {2, "FO 12, PN 0", 2, {true, true, false, false}, {true, false, false}},  // MAIN+1 SUB
+        {3, "FO 4, PN 0", 3, {true, true, false, false}, {true, false, false}},   // same look
+        {4, "FO 1, PN 0", 4, {false, true, true, false}, {true, true, false}},    // 2-WAY
+        {4, "", 4, {false, true, true, false}, {true, true, false}},              // unchanged: nothing
+        {0, "PN 0", 4, {false, true, true, false}, {true, true, false}},          // no item: look kept
+        {1, "FO 0, PN 0", 1, {false, true, false, false}, {false, false, false}}, // MAIN
     };
 
     for (const auto& s : steps)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// How the application cuts data it uploads into device data blocks: blocks
+// of 1024 bytes and one shorter remainder, between 4-byte markers. The
+// device takes a 4-byte block, or a 12-byte block that starts with 170, as
+// a marker or a result header, never as data.
+class UploadFraming
+{
+public:
+    static constexpr size_t blockSize = 1024;
+
+    // A marker block: the value as one little-endian int32.
+    static juce::MemoryBlock marker (int value);
+
+    // The data in blocks of blockSize bytes, then the remainder if any.
+    static std::vector<juce::MemoryBlock> dataBlocks (const juce::MemoryBlock& data);
+
+    // True for a block the device would not append as data.
+    static bool looksLikeControlBlock (const juce::MemoryBlock& block);
+};

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include "panels/BottomMeasureComponent.h"
+#include "tests/curve/CurveTestHelpers.h"
+#include "tests/panels/BottomMeasureParts.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/PixelChecks.h"
+
+namespace
+{
+const juce::Colour face{83, 88, 95};
+const juce::Colour measuredGreen{11, 92, 24};
+
+// The panel alone at its size in the window, with no unit chosen, so
+// nothing it sends leaves the process. Timer ticks are driven by hand.
+struct MeasurePanel : ::testing::Test
+{
+    MeasurePanel() { panel.setBounds (1, 421, 225, 298); }
+
+    void press (int x, int y) { panel.mouseDown (mouseAt (panel, {(float)x, (float)y})); }
+
+    // Presses disc k and lets its ten seconds pass.
+    void measure (int k, int ticks)
+    {
+        press (20 + 35 * (k - 1), 50);
+        parts.tick (ticks);
+    }
+
+    // Points 1 to k measured, one after the other.
+    void measureUpTo (int k)
+    {
+        const int ticks[] = {25, 50, 100, 200, 401};
+        for (int i = 1; i <= k; ++i)
+            measure (i, ticks[i - 1]);
+    }
+
+    juce::Image render() { return panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f); }
+
+    BottomMeasureComponent panel;
+    BottomMeasureParts parts{panel};
+};
+
+// Records what a progress bar is asked to draw.
+struct RecordingLook : juce::LookAndFeel_V4
+{
+    void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int, int, double p, const juce::String& text) override
+    {
+        progress = p;
+        shown = text;
+    }
+
+    double progress = -1.0;
+    juce::String shown;
+};
+} // namespace
+
+TEST_F (MeasurePanel, IsBuiltAsTheUserFirstSeesIt)
+{
+    // Children from back to front, with their places.
+    struct Expected
+    {
+        const char* kind;
+        juce::Rectangle<int> bounds;
+        bool visible;
+    };
+
+    const Expected children[] = {
+        {"bar", {13, 150, 200, 5}, false},   {"bar", {5, 35, 30, 30}, false},
+        {"bar", {40, 35, 30, 30}, false},    {"bar", {75, 35, 30, 30}, false},
+        {"bar", {110, 35, 30, 30}, false},   {"bar", {145, 35, 30, 30}, false},
+        {"bar", {50, 75, 170, 6}, true},     {"Compute", {178, 38, 45, 22}, true},
+        {"Reset", {5, 70, 40, 22}, true},    {"note", {10, 170, 205, 120}, true},
+        {"label", {13, 120, 200, 22}, true}, {"Select Mic Cal", {70, 95, 100, 22}, true},
+    };
+
+    ASSERT_EQ (panel.getNumChildComponents(), 12);
+
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto& e = children[i];
+        auto* c = panel.getChildComponent (i);
+        SCOPED_TRACE (std::string ("child ") + std::to_string (i) + " " + e.kind);
+        EXPECT_EQ (c->getBounds(), e.bounds);
+        EXPECT_EQ (c->isVisible(), e.visible);
+
+        if (auto* bar = dynamic_cast<juce::ProgressBar*> (c))
+        {
+            const bool round = e.bounds.getWidth() == 30;
+            EXPECT_EQ (e.kind, std::string ("bar"));
+            EXPECT_EQ (dynamic_cast<LookAndFeel101*> (&bar->getLookAndFeel()) != nullptr, round);
+            if (! round)
+            {
+                EXPECT_EQ (bar->findColour (juce::ProgressBar::backgroundColourId), juce::Colours::white);
+                EXPECT_EQ (bar->findColour (juce::ProgressBar::foregroundColourId), juce::Colours::green);
+            }
+        }
+        else if (auto* b = dynamic_cast<juce::TextButton*> (c))
+        {
+            EXPECT_EQ (b->getButtonText(), e.kind);
+            EXPECT_EQ (b->findColour (juce::TextButton::buttonColourId), juce::Colours::black);
+            EXPECT_EQ (b->findColour (juce::TextButton::textColourOffId), juce::Colours::white);
+            EXPECT_NE (dynamic_cast<juce::LookAndFeel_V1*> (&b->getLookAndFeel()), nullptr);
+        }
+        else if (auto* note = dynamic_cast<juce::TextEditor*> (c))
+        {
+            EXPECT_EQ (e.kind, std::string ("note"));
+            EXPECT_TRUE (note->isMultiLine());
+            EXPECT_TRUE (note->getReturnKeyStartsNewLine());
+            EXPECT_TRUE (note->getText().isEmpty());
+            EXPECT_EQ (note->findColour (juce::TextEditor::textColourId), juce::Colours::white);
+            EXPECT_EQ (note->findColour (juce::TextEditor::backgroundColourId), juce::Colours::black);
+            EXPECT_EQ (panel.getTextNote(), note);
+        }
+        else if (auto* label = dynamic_cast<juce::Label*> (c))
+        {
+            EXPECT_EQ (e.kind, std::string ("label"));
+            EXPECT_EQ (label->getText(), " ");
+            EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colours::white);
+            EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), juce::Colours::black);
+        }
+        else
+        {
+            ADD_FAILURE() << "unexpected child";
+        }
+    }
+
+    EXPECT_EQ (panel.getMaxNum(), 0);
+    EXPECT_FALSE (panel.isPhaseRunning());
+}
+
+TEST_F (MeasurePanel, NoteTakesReturnAsANewLine)
+{
+    auto& note = parts.note();
+    note.setText ("mic at 1 m");
+    note.moveCaretToEnd();
+    EXPECT_TRUE (note.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    note.insertTextAtCaret ("row 3");
+    EXPECT_EQ (panel.getTextNote()->getText(), "mic at 1 m\nrow 3");
+}
+
+TEST_F (MeasurePanel, DiscsAreHitStrictlyWithinFifteenPixelsOfTheirCentres)
+{
+    // (29, 62) and (40, 50) lie exactly 15 from the centres of discs 1 and 2.
+    const std::pair<juce::Point<int>, int> cases[] = {
+        {{20, 50}, 1},  {{34, 50}, 1},  {{35, 50}, 0},  {{5, 50}, 0},   {{6, 50}, 1},  {{20, 35}, 0},   {{20, 36}, 1},
+        {{29, 62}, 0},  {{28, 61}, 1},  {{11, 38}, 0},  {{40, 50}, 0},  {{41, 50}, 2}, {{55, 50}, 2},   {{90, 64}, 3},
+        {{125, 50}, 4}, {{160, 50}, 5}, {{174, 50}, 5}, {{175, 50}, 0}, {{0, 0}, 0},   {{100, 200}, 0},
+    };
+
+    for (const auto& [p, k] : cases)
+        EXPECT_EQ (BottomMeasureComponent::discAt (p), k) << p.toString();
+}
+
+// A point needs the one before it; maxNum follows every press on the panel.
+TEST_F (MeasurePanel, PointsStartInOrderAndPressesRaiseMaxNum)
+{
+    press (55, 50); // disc 2 before point 1
+    EXPECT_FALSE (panel.isPhaseRunning());
+    EXPECT_EQ (panel.getMaxNum(), 1);
+
+    press (35, 50); // exactly 15 pixels from disc 1
+    EXPECT_FALSE (panel.isPhaseRunning());
+
+    press (20, 50);
+    EXPECT_TRUE (panel.isPhaseRunning());
+    EXPECT_EQ (panel.getTimerInterval(), 400);
+    EXPECT_TRUE (parts.pointBar (1).isVisible());
+    EXPECT_EQ (panel.getMaxNum(), 1);
+
+    parts.tick (25);
+    measure (2, 50);
+    press (90, 50); // point 3: maxNum at once, before it ends
+    EXPECT_EQ (panel.getMaxNum(), 3);
+    EXPECT_EQ (panel.getTimerInterval(), 100);
+    parts.tick (100);
+
+    // After the processing every press counts six results...
+    panel.ProcessButtonClicked();
+    parts.tick (2501);
+    press (220, 140);
+    EXPECT_EQ (panel.getMaxNum(), 6);
+    press (160, 50); // disc 5: point 4 not measured
+    EXPECT_FALSE (panel.isPhaseRunning());
+    EXPECT_EQ (panel.getMaxNum(), 6);
+
+    // ... and a point started afterwards leaves the maximum where it was.
+    press (20, 50);
+    EXPECT_EQ (panel.getTimerInterval(), 400);
+    EXPECT_EQ (panel.getMaxNum(), 6);
+}
+
+TEST_F (MeasurePanel, AMeasuredPointMayBeStartedAgainAndStaysMeasured)
+{
+    measureUpTo (1);
+    press (20, 50);
+    EXPECT_TRUE (panel.isPhaseRunning());
+    EXPECT_TRUE (panel.isPointMeasured (1));
+    parts.tick (25);
+    EXPECT_TRUE (panel.isPointMeasured (1));
+}
+
+// Each phase ends on the tick that adding its step in doubles gives.
+TEST_F (MeasurePanel, PhasesEndOnTheirExactTicks)
+{
+    struct Phase
+    {
+        int k; // 6: the processing
+        int interval;
+        int endingTick;
+    };
+
+    const Phase phases[] = {{1, 400, 25}, {2, 200, 50}, {3, 100, 100}, {4, 50, 200}, {5, 25, 401}, {6, 24, 2501}};
+
+    for (const auto& p : phases)
+    {
+        SCOPED_TRACE ("phase " + std::to_string (p.k));
+
+        if (p.k <= 5)
+            press (20 + 35 * (p.k - 1), 50);
+        else
+            panel.ProcessButtonClicked();
+
+        ASSERT_EQ (panel.getTimerInterval(), p.interval);
+
+        parts.tick (p.endingTick - 1);
+        EXPECT_TRUE (panel.isPhaseRunning());
+        if (p.k <= 5)
+        {
+            EXPECT_FALSE (panel.isPointMeasured (p.k));
+            EXPECT_TRUE (parts.pointBar (p.k).isVisible());
+        }
+        else
+        {
+            EXPECT_EQ (parts.computeBar().findColour (juce::ProgressBar::backgroundColourId), juce::Colours::white);
+        }
+
+        parts.tick (1);
+        EXPECT_FALSE (panel.isPhaseRunning());
+        if (p.k <= 5)
+        {
+            EXPECT_TRUE (panel.isPointMeasured (p.k));
+            EXPECT_FALSE (parts.pointBar (p.k).isVisible());
+        }
+        else
+        {
+            EXPECT_EQ (parts.computeBar().findColour (juce::ProgressBar::backgroundColourId), juce::Colours::green);
+        }
+    }
+}
+
+// From the keyboard a phase can start while another runs: the one it
+// replaces must not leave its round bar showing.
+TEST_F (MeasurePanel, APhaseStartedWhileAnotherRunsLeavesNoBarBehind)
+{
+    press (20, 50);
+    panel.buttonClicked (&parts.button ("Compute"));
+    EXPECT_EQ (panel.getTimerInterval(), 24);
+    EXPECT_FALSE (parts.anyPointBarShown());
+    EXPECT_FALSE (panel.isPointMeasured (1));
+
+    measureUpTo (1);
+    press (20, 50);
+    press (55, 50);
+    EXPECT_FALSE (parts.pointBar (1).isVisible());
+    EXPECT_TRUE (parts.pointBar (2).isVisible());
+    panel.ProcessButtonClicked();
+    EXPECT_FALSE (parts.anyPointBarShown());
+    parts.tick (2501);
+    EXPECT_FALSE (panel.isPointMeasured (2));
+    EXPECT_FALSE (panel.isPhaseRunning());
+}
+
+TEST_F (MeasurePanel, ResetEndsARunningPointAndClearsEverything)
+{
+    measureUpTo (1);
+    press (55, 50);
+    parts.tick (20);
+
+    panel.buttonClicked (&parts.button ("Reset"));
+
+    EXPECT_FALSE (panel.isPhaseRunning());
+    EXPECT_FALSE (parts.anyPointBarShown());
+    EXPECT_EQ (panel.getMaxNum(), 0);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE (panel.isPointMeasured (k)) << k;
+
+    // Ten seconds later nothing turns green, and point 2 still needs point 1.
+    parts.tick (50);
+    EXPECT_FALSE (panel.isPointMeasured (2));
+    press (55, 50);
+    EXPECT_FALSE (panel.isPhaseRunning());
+    EXPECT_EQ (panel.getMaxNum(), 1);
+}
+
+TEST_F (MeasurePanel, ResetAfterTheProcessingShowsAWhiteBarAtZero)
+{
+    panel.ProcessButtonClicked();
+    parts.tick (2501);
+    ASSERT_EQ (parts.computeBar().findColour (juce::ProgressBar::backgroundColourId), juce::Colours::green);
+
+    panel.resetMeasureStatus();
+
+    auto& bar = parts.computeBar();
+    EXPECT_TRUE (bar.isVisible());
+    EXPECT_EQ (bar.findColour (juce::ProgressBar::backgroundColourId), juce::Colours::white);
+    EXPECT_EQ (bar.findColour (juce::ProgressBar::foregroundColourId), juce::Colours::green);
+
+    RecordingLook look;
+    bar.setLookAndFeel (&look);
+    bar.createComponentSnapshot (bar.getLocalBounds());
+    bar.setLookAndFeel (nullptr);
+    EXPECT_EQ (look.progress, 0.0);
+    EXPECT_EQ (look.shown, "0%");
+
+    // The round bars are new too, with the round look, hidden, in place.
+    for (int k = 1; k <= 5; ++k)
+    {
+        auto& round = parts.pointBar (k);
+        EXPECT_FALSE (round.isVisible());
+        EXPECT_NE (dynamic_cast<LookAndFeel101*> (&round.getLookAndFeel()), nullptr);
+    }
+}
+
+// Unmeasured: grey ring, orange centre. Measured: dark green ring, light grey centre.
+TEST_F (MeasurePanel, DiscsShowWhichPointsAreMeasured)
+{
+    measureUpTo (2);
+    const auto image = render();
+
+    for (int k = 1; k <= 5; ++k)
+    {
+        SCOPED_TRACE ("disc " + std::to_string (k));
+        const int cx = 20 + 35 * (k - 1);
+        const bool measured = k <= 2;
+        const auto ring = image.getPixelAt (cx - 10, 50); // between the hole (4.5) and the edge (15)
+        const auto ring2 = image.getPixelAt (cx, 50 + 10);
+        const auto hole = image.getPixelAt (cx + 2, 50);
+        const auto centre = image.getPixelAt (cx, 50);
+        const auto outside = image.getPixelAt (cx + 12, 50 - 12);
+
+        EXPECT_EQ (ring, measured ? measuredGreen : juce::Colours::grey);
+        EXPECT_EQ (ring2, ring);
+        EXPECT_EQ (centre, measured ? juce::Colours::lightgrey : juce::Colours::orange);
+        EXPECT_EQ (hole, centre) << "the centre dot fills the ring's hole";
+        EXPECT_EQ (outside, face);
+    }
+
+    EXPECT_TRUE (PixelChecks::hasWhite (image, {40, 5, 145, 20}));  // MEASURE BY POINT
+    EXPECT_TRUE (PixelChecks::hasWhite (image, {10, 155, 90, 20})); // MEASURE NOTE
+    EXPECT_EQ (image.getPixelAt (0, 100), juce::Colours::grey);     // the outline
+}
