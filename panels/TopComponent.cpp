@@ -26,11 +26,11 @@ std::unique_ptr<juce::FileChooser> makeChooser (const juce::String& pattern)
     return std::make_unique<juce::FileChooser> ("Open From", CacheFiles::musicFolder(), pattern, true, false);
 }
 
-// MEASUREMENT PANEL: how many measured results to save and the note. Until
-// the panel offers getMaxNum and getTextNote, no result and an empty note.
-std::pair<int, juce::String> measurement (MainContentComponent&)
+// How many measured results the measurement panel has, and its note.
+std::pair<int, juce::String> measurement (MainContentComponent& main)
 {
-    return {0, {}};
+    auto& panel = main.bottomMeasureComponent;
+    return {panel.getMaxNum(), panel.getTextNote()->getText()};
 }
 
 // How long one heartbeat waits for its answer, and the pause between passes.
