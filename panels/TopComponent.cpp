@@ -417,7 +417,7 @@ int TopComponent::SaveParaFile()
 {
     auto chooser = makeChooser ("*.parameter");
 
-    if (chooser->browseForFileToSave (true))
+    if (MainContentComponent::of (this) != nullptr && chooser->browseForFileToSave (true))
         startParameterSave (chooser->getResult());
 
     return 2;
