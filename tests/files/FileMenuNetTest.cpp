@@ -20,12 +20,11 @@ struct FileMenu : public ::testing::Test
     }
 
     // Runs a menu item with `file` typed into its chooser.
-    std::shared_ptr<ChooserSeen> choose (int item, const juce::File& file)
+    std::unique_ptr<ChooserTyper> choose (int item, const juce::File& file)
     {
-        auto seen = std::make_shared<ChooserSeen>();
-        typeIntoNextChooser (file, seen);
+        auto typer = std::make_unique<ChooserTyper> (file);
         view.topComponent.menuCallback (item);
-        return seen;
+        return typer;
     }
 
     TempMusicFolder music;

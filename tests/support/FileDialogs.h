@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 // The first descendant of the given type, depth first.
 template <typename Widget> Widget* findChildOf (juce::Component& parent)
 {
@@ -19,52 +17,59 @@ template <typename Widget> Widget* findChildOf (juce::Component& parent)
     return nullptr;
 }
 
-// What a user met in a file chooser (the framework's own dialog where the
-// desktop has none).
-struct ChooserSeen
+// Types a file's path into the next file chooser that opens (the
+// framework's own dialog where the desktop has none) and presses Return, as
+// a user would, and notes what the user met there. A chooser that does not
+// take the path is closed after two seconds, so a test never waits for ever.
+// Make one before the operation that opens the chooser.
+class ChooserTyper : private juce::Timer
 {
+public:
+    explicit ChooserTyper (const juce::File& fileToType) : file (fileToType) { startTimer (50); }
+    ~ChooserTyper() override { stopTimer(); }
+
     juce::String title;
     juce::File folder;
     bool takesTheFile = false;        // its filter lets the typed file through
     bool takesOtherExtensions = true; // ... and the same name ending in ".txt"
-};
 
-// Once the next file chooser opens, types `file` into it and presses
-// Return, as a user would. A dialog that does not take it is closed after
-// two seconds, so a test never waits for ever. Call before the operation
-// that opens the chooser; `seen` is filled in while it is open.
-inline void typeIntoNextChooser (const juce::File& file, std::shared_ptr<ChooserSeen> seen)
-{
-    juce::Timer::callAfterDelay (
-        50,
-        [file, seen]
+private:
+    void timerCallback() override
+    {
+        if (typed)
         {
-            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            {
-                auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
-                auto* browser = window == nullptr ? nullptr : findChildOf<juce::FileBrowserComponent> (*window);
+            if (typedInto != nullptr && typedInto->isCurrentlyModal() &&
+                juce::Time::getMillisecondCounter() - typedAt > 2000)
+                typedInto->exitModalState (0);
+            return;
+        }
 
-                if (browser == nullptr)
-                    continue;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        {
+            auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
+            auto* browser = window == nullptr ? nullptr : findChildOf<juce::FileBrowserComponent> (*window);
 
-                seen->title = window->getName();
-                seen->folder = browser->getRoot();
-                seen->takesTheFile = browser->isFileSuitable (file);
-                seen->takesOtherExtensions = browser->isFileSuitable (file.withFileExtension ("txt"));
-                auto* box = findChildOf<juce::TextEditor> (*browser);
-                box->setText (file.getFullPathName());
-                box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-                box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            if (browser == nullptr)
+                continue;
 
-                juce::Timer::callAfterDelay (2000,
-                                             [window = juce::Component::SafePointer<juce::Component> (window)]
-                                             {
-                                                 if (window != nullptr && window->isCurrentlyModal())
-                                                     window->exitModalState (0);
-                                             });
-                return;
-            }
+            title = window->getName();
+            folder = browser->getRoot();
+            takesTheFile = browser->isFileSuitable (file);
+            takesOtherExtensions = browser->isFileSuitable (file.withFileExtension ("txt"));
+            typed = true;
+            typedInto = window;
+            typedAt = juce::Time::getMillisecondCounter();
 
-            typeIntoNextChooser (file, seen);
-        });
-}
+            auto* box = findChildOf<juce::TextEditor> (*browser);
+            box->setText (file.getFullPathName());
+            box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            return;
+        }
+    }
+
+    const juce::File file;
+    bool typed = false;
+    juce::Component::SafePointer<juce::Component> typedInto;
+    juce::uint32 typedAt = 0;
+};
