@@ -63,12 +63,14 @@ CurveFile::Loaded CurveFile::fromElement (const juce::XmlElement& root, int edit
     const auto width = (double)juce::jmax (0, editorWidth);
     const auto height = (double)juce::jmax (0, editorHeight);
 
-    // A finite value from the file, kept within [0, limit]; a value that is
-    // not a number leaves the old one.
+    // A finite value from the file kept within [0, limit] replaces the old
+    // one; a value that is not a number leaves it.
     const auto read = [] (auto& into, const juce::XmlElement& e, const char* name, double limit)
     {
+        using Value = typename std::remove_reference_t<decltype (into)>::value_type;
+
         if (const auto v = within (e.getDoubleAttribute (name), 0.0, limit))
-            into = (typename std::remove_reference_t<decltype (into)>::value_type) * v;
+            into = (Value)*v; // cut toward zero for the ends' int y
     };
 
     for (const auto* e : root.getChildIterator())
