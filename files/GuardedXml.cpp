@@ -1,21 +1,32 @@
 #include "files/GuardedXml.h"
 
+#include <string_view>
+
 namespace
 {
-// Index just past `closing` at or after `from`, or -1 when it never comes.
-int skipPast (const juce::String& text, int from, const char* closing)
+// Index just past `closing` at or after `from`, or npos when it never comes.
+std::size_t skipPast (std::string_view text, std::size_t from, std::string_view closing)
 {
-    const auto at = text.indexOf (from, closing);
-    return at < 0 ? -1 : at + (int)std::strlen (closing);
+    const auto at = text.find (closing, from);
+    return at == std::string_view::npos ? at : at + closing.size();
+}
+
+bool startsAt (std::string_view text, std::size_t i, std::string_view prefix)
+{
+    return text.compare (i, prefix.size(), prefix) == 0;
 }
 } // namespace
 
-juce::String GuardedXml::refusal (const juce::String& text)
+juce::String GuardedXml::refusal (const juce::String& document)
 {
+    // Markup is ASCII, so the UTF-8 bytes are scanned as they are; indexing
+    // a juce::String by character would walk it from the start every time.
+    const std::string_view text (document.toRawUTF8(), document.getNumBytesAsUTF8());
+    const auto length = text.size();
+    const auto npos = std::string_view::npos;
     int depth = 0;
-    const auto length = text.length();
 
-    for (int i = 0; i < length;)
+    for (std::size_t i = 0; i < length;)
     {
         if (text[i] != '<')
         {
@@ -23,15 +34,17 @@ juce::String GuardedXml::refusal (const juce::String& text)
             continue;
         }
 
-        if (text.substring (i, i + 4) == "<!--")
+        const auto next = i + 1 < length ? text[i + 1] : '\0';
+
+        if (startsAt (text, i, "<!--"))
             i = skipPast (text, i + 4, "-->");
-        else if (text.substring (i, i + 9) == "<![CDATA[")
+        else if (startsAt (text, i, "<![CDATA["))
             i = skipPast (text, i + 9, "]]>");
-        else if (text[i + 1] == '!')
+        else if (next == '!')
             return "it declares a document type or entities";
-        else if (text[i + 1] == '?')
+        else if (next == '?')
             i = skipPast (text, i + 2, "?>");
-        else if (text[i + 1] == '/')
+        else if (next == '/')
         {
             --depth;
             i = skipPast (text, i + 2, ">");
@@ -39,8 +52,8 @@ juce::String GuardedXml::refusal (const juce::String& text)
         else
         {
             // An opening tag: find its end outside quoted attribute values.
-            juce::juce_wchar quote = 0;
-            int j = i + 1;
+            char quote = 0;
+            auto j = i + 1;
 
             for (; j < length; ++j)
             {
@@ -63,7 +76,7 @@ juce::String GuardedXml::refusal (const juce::String& text)
             i = j + 1;
         }
 
-        if (i < 0)
+        if (i == npos)
             return {};
     }
 

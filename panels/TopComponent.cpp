@@ -6,6 +6,9 @@
 #include "BinaryData.h"
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "files/CurveEditorState.h"
+#include "files/DemoBackgroundThread.h"
+#include "link/CacheFiles.h"
 #include "panels/PanelFace.h"
 
 int TopComponent::again = 0;
@@ -15,6 +18,23 @@ namespace
 {
 const juce::String noUnit ("0.0.0.0");
 const juce::String updaterPath ("/Applications/Talquist.app/Contents/MacOS/Talquist");
+
+// The parameter file being saved and its settings, from SavePara until the
+// save thread takes them.
+juce::File chosenSave;
+XmlChildList allValue;
+
+std::unique_ptr<juce::FileChooser> makeChooser (const juce::String& pattern)
+{
+    return std::make_unique<juce::FileChooser> ("Open From", CacheFiles::musicFolder(), pattern, true, false);
+}
+
+// How many measured results the measurement panel has, and its note.
+std::pair<int, juce::String> measurement (MainContentComponent& main)
+{
+    auto& panel = main.bottomMeasureComponent;
+    return {panel.getMaxNum(), panel.getTextNote()->getText()};
+}
 
 // How long one heartbeat waits for its answer, and the pause between passes.
 constexpr int answerWaitMs = 1000;
@@ -387,19 +407,107 @@ void TopComponent::showHeartbeat (bool answered)
     }
 }
 
-// The file operations are filled in with the curve and parameter files.
 int TopComponent::SaveCurveFile()
 {
+    auto chooser = makeChooser ("*.curve");
+    auto* main = MainContentComponent::of (this);
+
+    if (main != nullptr && chooser->browseForFileToSave (true))
+        CurveEditorState::saveFile (main->centerComponent.curveDesignPage.curveEditor, chooser->getResult());
+
     return 0;
 }
+
 int TopComponent::OpenCurveFile()
 {
-    return 0;
+    auto chooser = makeChooser ("*.curve");
+    auto* main = MainContentComponent::of (this);
+
+    if (main != nullptr && chooser->browseForFileToOpen())
+    {
+        juce::MouseCursor::showWaitCursor();
+        CurveEditorState::loadFile (main->centerComponent.curveDesignPage.curveEditor, chooser->getResult());
+    }
+
+    return 1;
 }
+
 int TopComponent::SaveParaFile()
 {
-    return 0;
+    auto chooser = makeChooser ("*.parameter");
+
+    if (MainContentComponent::of (this) != nullptr && chooser->browseForFileToSave (true))
+        startParameterSave (chooser->getResult());
+
+    return 2;
 }
+
+void TopComponent::startParameterSave (juce::File file)
+{
+    SavePara (file);
+    auto* main = MainContentComponent::of (this);
+    const auto maxNum = main != nullptr ? measurement (*main).first : 0;
+
+    // The thread deletes itself once it has told the user the outcome.
+    (new DemoBackgroundThread (maxNum, chosenSave, std::move (allValue)))->launchThread();
+    allValue = {};
+}
+
+int TopComponent::SavePara (juce::File& file)
+{
+    chosenSave = file;
+    allValue = {};
+    auto* main = MainContentComponent::of (this);
+
+    if (main == nullptr)
+        return 1;
+
+    const auto text = [] (auto value) { return juce::String (value); };
+    const auto flag = [] (bool on) { return juce::String (on ? 1 : 0); };
+    const auto real = [] (double value) { return XmlChildList::doubleText (value); };
+
+    const auto ml = LeftComponent::getMlValue();
+    const auto nl = LeftComponent::getNlValue();
+    const auto m48v = LeftComponent::getM48v();
+    allValue.add (CurveEditorState::of (main->centerComponent.curveDesignPage.curveEditor).children());
+    allValue.add ("micGain", "ml", real (ml)).add ("signal", "nl", real (nl)).add ("m48v", "m48vValue", flag (m48v));
+
+    auto& right = main->rightComponent;
+    allValue.add ("muteStatus", "mute", flag (right.getMuteStatus()))
+        .add ("bypassStatus", "bypass", flag (right.getByPassStatus()))
+        .add ("masterValue", "masterValue", real (right.getMasterSliderValue()))
+        .add ("anaAes", "anaAes", text (right.getAnalogComboValue()));
+
+    const auto& system = main->bottomSystemComponent;
+    allValue.add ("clockSource", "clockSource", text (system.getComboCSValue()))
+        .add ("sampleClock", "sampleClock", system.getLabelSL())
+        .add ("stereoFormat", "stereoFormat", text (system.getComboSFValue()))
+        .add ("with", "with", text (system.getComboSubValue()))
+        .add ("amptitude", "amptitude", text (system.getComboFilterValue()));
+
+    const auto& response = main->centerComponent.responsePage;
+    allValue.add ("red", "red", text (response.getCurrentPosRed()))
+        .add ("green", "green", text (response.getCurrentPosGreen()))
+        .add ("blue", "blue", text (response.getCurrentPosBlue()));
+
+    auto& bands = main->bottomPanelComponent;
+    allValue.add ("m1mute", "m1mute", flag (bands.getM1Mute()))
+        .add ("m2mute", "m2mute", flag (bands.getM2Mute()))
+        .add ("m3mute", "m3mute", flag (bands.getM3Mute()))
+        .add ("m4mute", "m4mute", flag (bands.getM4Mute()))
+        .add ("freq1", "freq1", text (bands.getFreq1()))
+        .add ("freq2", "freq2", text (bands.getFreq2()))
+        .add ("freq3", "freq3", text (bands.getFreq3()))
+        .add ("level1", "level1", real (bands.getSliderValueLevel1()))
+        .add ("level3", "level3", real (bands.getSliderValueLevel3()))
+        .add ("level5", "level5", real (bands.getSliderValueLevel5()))
+        .add ("level7", "level7", real (bands.getSliderValueLevel7()));
+
+    const auto [maxNum, note] = measurement (*main);
+    allValue.add ("maxNum", "maxNum", text (maxNum)).add ("textNote", "textNote", note);
+    return 1;
+}
+
 int TopComponent::OpenParaFile()
 {
     return 3;

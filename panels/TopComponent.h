@@ -45,6 +45,14 @@ public:
     int SaveParaFile();
     int OpenParaFile();
 
+    // Gathers the settings of the panels and the curve for a parameter file
+    // to be written into `file`.
+    int SavePara (juce::File& file);
+
+    // What "Save Parameter File" does once the file is chosen: gathers the
+    // settings, then collects the cache files and writes on a save thread.
+    void startParameterSave (juce::File file);
+
     static juce::Path makeLightIcon();
     static juce::Path makeMenuIcon();
 

@@ -1,0 +1,108 @@
+#include "files/CurveFile.h"
+
+#include "files/GuardedXml.h"
+#include "files/XmlTextWriter.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace
+{
+constexpr int handleSize = 12;
+constexpr int halfHandle = handleSize / 2;
+
+// A number from a file kept within [low, high], or nothing when it is not
+// a finite number.
+std::optional<double> within (double v, double low, double high)
+{
+    if (! std::isfinite (v))
+        return std::nullopt;
+
+    return juce::jlimit (low, high, v);
+}
+} // namespace
+
+XmlChildList CurveFile::Contents::children() const
+{
+    XmlChildList list;
+    int index = 0;
+
+    for (const auto& corner : handleCorners)
+        list.add ("circle" + juce::String (index++), "x", juce::String (corner.x), "y", juce::String (corner.y));
+
+    list.add ("p1", "p1x", juce::String (startPoint.x), "p1y", juce::String (startPoint.y));
+    list.add ("p2", "p2x", juce::String (endPoint.x), "p2y", juce::String (endPoint.y));
+    list.add ("currentPos", "currentPos", juce::String (currentPos));
+    list.add ("currentPosH", "currentPosH", juce::String (currentPosH));
+    return list;
+}
+
+juce::Result CurveFile::save (const juce::File& file, const Contents& contents)
+{
+    const auto list = contents.children();
+    return XmlTextWriter::writeFile (file, "circles", [&] (XmlTextWriter& w) { w.children (list); });
+}
+
+std::optional<juce::Rectangle<int>> CurveFile::handleBounds (double x, double y, int editorWidth, int editorHeight)
+{
+    // The stored corner goes through the centre and back in single
+    // precision, as it always has; the centre stays on the editor.
+    const auto cx = within (x + halfHandle, 0.0, juce::jmax (0, editorWidth));
+    const auto cy = within (y + halfHandle, 0.0, juce::jmax (0, editorHeight));
+
+    if (! cx.has_value() || ! cy.has_value())
+        return std::nullopt;
+
+    return juce::Rectangle<int> ((int)((float)*cx - (float)halfHandle), (int)((float)*cy - (float)halfHandle),
+                                 handleSize, handleSize);
+}
+
+CurveFile::Loaded CurveFile::fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight)
+{
+    Loaded loaded;
+    const auto width = (double)juce::jmax (0, editorWidth);
+    const auto height = (double)juce::jmax (0, editorHeight);
+
+    // A finite value from the file kept within [0, limit] replaces the old
+    // one; a value that is not a number leaves it.
+    const auto read = [] (auto& into, const juce::XmlElement& e, const char* name, double limit)
+    {
+        using Value = typename std::remove_reference_t<decltype (into)>::value_type;
+
+        if (const auto v = within (e.getDoubleAttribute (name), 0.0, limit))
+            into = (Value)*v; // cut toward zero for the ends' int y
+    };
+
+    for (const auto* e : root.getChildIterator())
+    {
+        const auto& tag = e->getTagName();
+
+        if (tag.equalsIgnoreCase ("p1"))
+            read (loaded.startY, *e, "p1y", height);
+        else if (tag.equalsIgnoreCase ("p2"))
+            read (loaded.endY, *e, "p2y", height);
+        else if (tag.equalsIgnoreCase ("currentPos"))
+            read (loaded.currentPos, *e, "currentPos", width);
+        else if (tag.equalsIgnoreCase ("currentPosH"))
+            read (loaded.currentPosH, *e, "currentPosH", width);
+        else if ((int)loaded.handleBounds.size() < maxPoints)
+        {
+            if (const auto bounds =
+                    handleBounds (e->getDoubleAttribute ("x"), e->getDoubleAttribute ("y"), editorWidth, editorHeight))
+                loaded.handleBounds.push_back (*bounds);
+        }
+    }
+
+    return loaded;
+}
+
+std::optional<CurveFile::Loaded> CurveFile::load (const juce::File& file, int editorWidth, int editorHeight,
+                                                  juce::String& error)
+{
+    const auto root = GuardedXml::parse (file, error);
+
+    if (root == nullptr)
+        return std::nullopt;
+
+    return fromElement (*root, editorWidth, editorHeight);
+}

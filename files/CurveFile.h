@@ -1,0 +1,55 @@
+#pragma once
+
+#include "files/XmlChildList.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <vector>
+
+// A target-curve file ("*.curve"): the curve editor's geometry in its own
+// pixels. The root `circles` holds one element per point ("circle" + index,
+// the top-left corner of the point's 12 by 12 handle), then `p1`, `p2` (the
+// ends), `currentPos` and `currentPosH` (the two range markers).
+struct CurveFile
+{
+    // What is saved: the editor as it stands.
+    struct Contents
+    {
+        std::vector<juce::Point<int>> handleCorners;
+        juce::Point<int> startPoint, endPoint;
+        int currentPos = 0, currentPosH = 0;
+
+        // The curve's children, the same in a curve file and a parameter file.
+        XmlChildList children() const;
+    };
+
+    // What a file puts back. Anything the file lacks keeps its value in the
+    // editor; the x of the ends is never read.
+    struct Loaded
+    {
+        std::vector<juce::Rectangle<int>> handleBounds;
+        std::optional<int> startY, endY;
+        std::optional<float> currentPos, currentPosH;
+    };
+
+    // The editor never holds more points; a file's later ones are left out.
+    static constexpr int maxPoints = 64;
+
+    static juce::Result save (const juce::File& file, const Contents& contents);
+
+    // Reads a file for an editor of the given size. Tags are matched
+    // without regard to case; every element that is not an end or a marker
+    // is a point. Values that are not finite numbers are skipped, and the
+    // others are kept on the editor: a handle's centre, an end's y and a
+    // marker's x within its bounds. Nothing when the file cannot be read,
+    // with the reason in `error`.
+    static std::optional<Loaded> load (const juce::File& file, int editorWidth, int editorHeight, juce::String& error);
+
+    // The same for a document already parsed.
+    static Loaded fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight);
+
+    // One point's handle bounds from its stored corner, or nothing when the
+    // values are not finite.
+    static std::optional<juce::Rectangle<int>> handleBounds (double x, double y, int editorWidth, int editorHeight);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "files/XmlChildList.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+#include <vector>
+
+// Collects the cache files and writes a parameter file on its own thread,
+// behind a modal progress window ("busy saving parameters", no cancel
+// button), then tells the user how it went and deletes itself. Made on
+// the heap and started with launchThread.
+class DemoBackgroundThread : public juce::ThreadWithProgressWindow
+{
+public:
+    // `settings` are the children gathered on the message thread; the
+    // measured results 1 .. maxNum are collected with the other caches.
+    DemoBackgroundThread (int maxNum, const juce::File& target, XmlChildList settings);
+    ~DemoBackgroundThread() override;
+
+    void run() override;
+    void threadComplete (bool userPressedCancel) override;
+
+    // Collects the cache files' words and writes the file.
+    void saveBinFile();
+
+    // Longest a save waits for a run of data blocks to end.
+    static constexpr int quietWaitMs = 2000;
+
+private:
+    std::optional<std::vector<juce::int32>> readWhenQuiet (const juce::String& path, std::size_t maxWords);
+
+    const int maxNum;
+    const juce::File chosenSave;
+    XmlChildList allValue;
+    juce::Result result = juce::Result::ok();
+    juce::uint32 quietDeadline = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoBackgroundThread)
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "files/XmlChildList.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// Writes a document of one root element whose children carry attributes
+// only, as a stream, in linear time: byte for byte what the framework's
+// XmlElement::writeTo gives with the DTD " ", encoding "UTF-8" and line
+// width 60 (declaration, CRLF line ends, two-blank indentation, the same
+// escaping). Building a large document as XmlElements instead takes
+// seconds: every tag name goes into a global sorted pool and every append
+// walks the child list.
+class XmlTextWriter
+{
+public:
+    // Writes the declaration, the DTD line and the opening of the root.
+    XmlTextWriter (juce::OutputStream& out, const juce::String& rootTag);
+
+    void child (const XmlChildList::Child& c);
+    void children (const XmlChildList& list);
+
+    // A child whose tag is `tagPrefix` followed by `index` in decimal, with
+    // one int attribute: the form of the cache files' words.
+    void numberedChild (const juce::String& tagPrefix, int index, const juce::String& attribute, juce::int32 value);
+
+    // Closes the root; nothing may be written after it.
+    void finish();
+
+    // Writes the document into `target` through a temporary file beside it
+    // that replaces the target only once everything is on disk, so a
+    // failure or a crash never leaves a half-written file. The result
+    // names the reason of a failure.
+    static juce::Result writeFile (const juce::File& target, const juce::String& rootTag,
+                                   const std::function<void (XmlTextWriter&)>& writeChildren);
+
+private:
+    void openChild();
+    void escaped (const juce::String& text);
+
+    juce::OutputStream& out;
+    juce::String root;
+    bool hasChildren = false;
+};

@@ -1,0 +1,171 @@
+#include "files/XmlTextWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+juce::MemoryBlock frameworkBytes (const juce::XmlElement& root)
+{
+    juce::XmlElement::TextFormat format;
+    format.dtd = " ";
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+
+    juce::MemoryOutputStream out;
+    root.writeTo (out, format);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock ourBytes (const juce::String& rootTag, const XmlChildList& list)
+{
+    juce::MemoryOutputStream out;
+    XmlTextWriter writer (out, rootTag);
+    writer.children (list);
+    writer.finish();
+    return out.getMemoryBlock();
+}
+
+juce::XmlElement asElement (const juce::String& rootTag, const XmlChildList& list)
+{
+    juce::XmlElement root (rootTag);
+
+    for (const auto& c : list.children)
+    {
+        auto* e = root.createNewChildElement (c.tag);
+
+        for (const auto& [name, value] : c.attributes)
+            e->setAttribute (name, value);
+    }
+
+    return root;
+}
+
+juce::File freshFolder()
+{
+    auto folder = juce::File::createTempFile ("writer");
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TEST (XmlTextWriter, WritesTheFrameworksBytes)
+{
+    const auto longValue = juce::String::repeatedString ("abcdefghij", 7);
+
+    struct Case
+    {
+        const char* name;
+        XmlChildList list;
+    };
+
+    const Case cases[] = {
+        {"no children", {}},
+        {"a curve", XmlChildList()
+                        .add ("circle0", "x", "100", "y", "50")
+                        .add ("p1", "p1x", "5", "p1y", "112")
+                        .add ("currentPos", "currentPos", "13")},
+        {"a note with markup, quotes, line breaks and more",
+         XmlChildList().add ("textNote", "textNote",
+                             juce::CharPointer_UTF8 ("a<b & c>d \"q\" 'r'\nline two\r\ttab \xc3\xa9t\xc3\xa9 "
+                                                     "\xe2\x82\xac ;:=?!$#@[]/|*%~{}\\"))},
+        {"a sample clock", XmlChildList().add ("sampleClock", "sampleClock", "48 kHz").add ("empty", "e", "")},
+        {"attributes that wrap", XmlChildList()
+                                     .add ("long", "a", longValue, "b", "2")
+                                     .add ("short", "a", "1", "b", longValue)
+                                     .add ("x", "a", longValue + "&", "b", "<")},
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ourBytes ("allValue", c.list), frameworkBytes (asElement ("allValue", c.list))) << c.name;
+}
+
+TEST (XmlTextWriter, NumberedChildrenAreTheFrameworksToo)
+{
+    juce::MemoryOutputStream out;
+    XmlTextWriter writer (out, "allValue");
+    juce::XmlElement root ("allValue");
+
+    for (const auto& [prefix, index, value] : {std::tuple<const char*, int, juce::int32>{"reg", 0, 0},
+                                               {"fft1", 1401, 1065353216},
+                                               {"psdr", 32770, -2147483647 - 1},
+                                               {"amp", 8191, -1}})
+    {
+        writer.numberedChild (prefix, index, "v", value);
+        root.createNewChildElement (prefix + juce::String (index))->setAttribute ("v", (int)value);
+    }
+
+    writer.finish();
+    EXPECT_EQ (out.getMemoryBlock(), frameworkBytes (root));
+}
+
+TEST (XmlTextWriter, DoublesAsTheFilesHold)
+{
+    const std::pair<double, const char*> cases[] = {
+        {190.0, "190"},
+        {0.0, "0"},
+        {-80.0, "-80"},
+        {(double)-3.7f, "-3.7000000476837158203"},
+        {0.1, "0.10000000000000000555"},
+        {(double)190.4f, "190.399993896484375"},
+        {1.0e21, "1e+21"},
+    };
+
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ (XmlChildList::doubleText (value), text) << value;
+}
+
+TEST (XmlTextWriter, ReplacesAFileAndReportsAFailedWrite)
+{
+    const auto folder = freshFolder();
+    const auto target = folder.getChildFile ("saved.curve");
+    const auto write = [] (const juce::File& file, const juce::String& value) {
+        return XmlTextWriter::writeFile (file, "circles",
+                                         [&] (XmlTextWriter& w) {
+                                             w.child ({"p1", {{"p1y", value}}});
+                                         });
+    };
+
+    ASSERT_TRUE (target.replaceWithText ("old content that is longer than the new file will be, by far"));
+    EXPECT_TRUE (write (target, "1").wasOk());
+    EXPECT_TRUE (target.loadFileAsString().contains ("p1y=\"1\""));
+    EXPECT_FALSE (target.loadFileAsString().contains ("old content"));
+    const auto saved = target.loadFileAsString();
+
+    // Under a plain file, there is no folder to write into.
+    const auto underAFile = target.getChildFile ("inside.curve");
+    const auto underResult = write (underAFile, "2");
+    EXPECT_TRUE (underResult.failed());
+    EXPECT_TRUE (underResult.getErrorMessage().isNotEmpty());
+
+    // A folder with content where the file should be cannot be replaced.
+    const auto aFolder = folder.getChildFile ("taken.curve");
+    aFolder.getChildFile ("keep").create();
+    EXPECT_TRUE (write (aFolder, "3").failed());
+    EXPECT_TRUE (aFolder.getChildFile ("keep").existsAsFile());
+
+    // The disk fills up in the middle of the write (a file size limit
+    // stands in for it): the old file stays as it was, no temporary is left.
+    {
+        const auto previous = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit (RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        setrlimit (RLIMIT_FSIZE, &small);
+
+        const auto result = write (target, juce::String::repeatedString ("x", 100000));
+
+        setrlimit (RLIMIT_FSIZE, &old);
+        std::signal (SIGXFSZ, previous);
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), saved);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    folder.deleteRecursively();
+}
