@@ -8,7 +8,7 @@ target_compile_options (discovery_netns PRIVATE -Wall -Wextra)
 
 if (TARGET simdevice)
     add_test (NAME scripts.discovery_netns
-              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/discovery-netns.sh
+              COMMAND ${harmoset_own_display} ${CMAKE_CURRENT_SOURCE_DIR}/discovery-netns.sh
                       $<TARGET_FILE:discovery_netns> $<TARGET_FILE:simdevice>)
     set_tests_properties (scripts.discovery_netns PROPERTIES
         RESOURCE_LOCK fixed_ports
@@ -25,7 +25,7 @@ target_compile_definitions (discovery_netns PRIVATE
 # The wait cursor while Connect listens, in the real application.
 add_test (NAME scripts.discovery_cursor
           # 500: Command::discoveryListeningMs
-          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/discovery-cursor.sh $<TARGET_FILE:Harmoset> 500)
+          COMMAND ${harmoset_own_display} ${CMAKE_CURRENT_SOURCE_DIR}/discovery-cursor.sh $<TARGET_FILE:Harmoset> 500)
 set_tests_properties (scripts.discovery_cursor PROPERTIES
     RESOURCE_LOCK fixed_ports
     SKIP_RETURN_CODE 77
