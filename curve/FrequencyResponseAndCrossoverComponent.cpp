@@ -5,6 +5,7 @@
 #include "curve/CrossoverMarkers.h"
 #include "curve/TraceClipper.h"
 #include "link/CacheFiles.h"
+#include "panels/PanelFace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,7 +150,7 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
     const auto bottom = (float)(h - 30);
     const auto faintGrey = juce::Colours::grey.withAlpha (0.3f);
 
-    g.fillAll (juce::Colour (23, 43, 63));
+    g.fillAll (PanelFace::pageColour);
     g.setFont (10.0f);
 
     const auto step = (float)(h - 30) / 12.0f;
