@@ -5,10 +5,10 @@
 #include "curve/CrossoverMarkers.h"
 #include "curve/TraceClipper.h"
 #include "link/CacheFiles.h"
+#include "link/CacheWords.h"
 #include "panels/PanelFace.h"
 
 #include <cmath>
-#include <cstdio>
 
 LoadRequest FrequencyResponseAndCrossoverComponent::mydisplayMode;
 std::atomic<int> FrequencyResponseAndCrossoverComponent::mydisplayModeAll{0};
@@ -462,17 +462,13 @@ void FrequencyResponseAndCrossoverComponent::prepareData()
 
 void FrequencyResponseAndCrossoverComponent::loadResultFile (int fileNumber, ResultTrace::Kind kind)
 {
-    auto* file = std::fopen (CacheFiles::resultPath (fileNumber).toRawUTF8(), "rb");
+    const auto bytes = CacheWords::readBytes (CacheFiles::resultPath (fileNumber), ResultTrace::fullSize);
 
     // A missing result leaves its trace as it was.
-    if (file == nullptr)
+    if (! bytes.has_value())
         return;
 
-    char bytes[ResultTrace::fullSize];
-    const auto size = std::fread (bytes, 1, sizeof (bytes), file);
-    std::fclose (file);
-
-    auto trace = ResultTrace::fromBytes (bytes, size, kind, layoutWidth, layoutHeight);
+    auto trace = ResultTrace::fromBytes (bytes->getData(), bytes->getSize(), kind, layoutWidth, layoutHeight);
 
     if (! trace)
         return;

@@ -28,6 +28,15 @@ TEST (CacheWords, ReadsSignedLittleEndianWholeWords)
         EXPECT_EQ (*words, c.expected) << c.maxWords;
     }
 
+    // The bytes as they stand, cut at the limit.
+    for (std::size_t maxBytes : {sizeof (bytes) + 10, sizeof (bytes), std::size_t (5), std::size_t (0)})
+    {
+        const auto read = CacheWords::readBytes (file.getFullPathName(), maxBytes);
+        ASSERT_TRUE (read.has_value());
+        EXPECT_EQ (*read, juce::MemoryBlock (bytes, juce::jmin (maxBytes, sizeof (bytes)))) << maxBytes;
+    }
+
     file.deleteFile();
     EXPECT_FALSE (CacheWords::readFile (file.getFullPathName()).has_value());
+    EXPECT_FALSE (CacheWords::readBytes (file.getFullPathName(), 4).has_value());
 }
