@@ -24,7 +24,7 @@ std::optional<juce::MemoryBlock> CacheWords::readBytes (const juce::String& path
         return std::nullopt;
 
     juce::MemoryBlock bytes (maxBytes);
-    const auto got = std::fread (bytes.getData(), 1, maxBytes, f);
+    const auto got = maxBytes > 0 ? std::fread (bytes.getData(), 1, maxBytes, f) : 0;
     std::fclose (f);
 
     bytes.setSize (got);
