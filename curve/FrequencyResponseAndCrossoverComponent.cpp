@@ -67,12 +67,6 @@ FrequencyResponseAndCrossoverComponent::FrequencyResponseAndCrossoverComponent()
     progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colours::green);
     addChildComponent (progressBar.get());
 
-    isMeasurementPhaseRunning = [this]
-    {
-        auto* view = MainContentComponent::of (getParentComponent());
-        return view != nullptr && view->bottomMeasureComponent.isPhaseRunning();
-    };
-
     // A new page starts with no load request outstanding.
     mydisplayMode.clear();
     mydisplayModeAll = 0;
@@ -381,7 +375,7 @@ void FrequencyResponseAndCrossoverComponent::timerCallback()
     // A measurement phase that began meanwhile switches the mouse on itself
     // when it ends.
     if (auto* view = MainContentComponent::of (getParentComponent()))
-        if (! (isMeasurementPhaseRunning && isMeasurementPhaseRunning()))
+        if (! view->bottomMeasureComponent.isPhaseRunning())
             view->setInterceptsMouseClicks (true, true);
 }
 

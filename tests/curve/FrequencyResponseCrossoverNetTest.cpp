@@ -196,9 +196,10 @@ TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnly
     EXPECT_FALSE (listens (view));
     page.stopTimer();
 
-    // A measuring point started from the keyboard meanwhile holds the view
-    // deaf until it ends.
-    page.isMeasurementPhaseRunning = [] { return true; };
+    // A measurement phase started meanwhile holds the view deaf until it ends.
+    auto& measurePanel = view.bottomMeasureComponent;
+    measurePanel.ProcessButtonClicked();
+    ASSERT_TRUE (measurePanel.isPhaseRunning());
 
     for (int tick = 1; tick <= 6; ++tick)
         page.timerCallback();
@@ -206,7 +207,8 @@ TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnly
     EXPECT_FALSE (progressBar().isVisible());
     EXPECT_FALSE (listens (view));
 
-    page.isMeasurementPhaseRunning = [] { return false; };
+    measurePanel.resetMeasureStatus();
+    ASSERT_FALSE (measurePanel.isPhaseRunning());
     applyButton().triggerClick();
     pumpMessages (20);
     page.stopTimer();
