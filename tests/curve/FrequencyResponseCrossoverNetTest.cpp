@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/SentCommands.h"
 
 #include <climits>
@@ -13,15 +14,6 @@
 namespace
 {
 using Page = FrequencyResponseAndCrossoverComponent;
-
-template <typename Child> Child& childOf (juce::Component& parent)
-{
-    for (auto* c : parent.getChildren())
-        if (auto* child = dynamic_cast<Child*> (c))
-            return *child;
-
-    throw std::runtime_error ("no such child");
-}
 
 bool listens (juce::Component& c)
 {
@@ -75,9 +67,9 @@ struct ResponsePageWire : ::testing::Test
             page.timerCallback();
     }
 
-    juce::TextButton& applyButton() { return childOf<juce::TextButton> (page); }
-    juce::ComboBox& slopeCombo() { return childOf<juce::ComboBox> (page); }
-    juce::ProgressBar& progressBar() { return childOf<juce::ProgressBar> (page); }
+    juce::TextButton& applyButton() { return *findChildOf<juce::TextButton> (page); }
+    juce::ComboBox& slopeCombo() { return *findChildOf<juce::ComboBox> (page); }
+    juce::ProgressBar& progressBar() { return *findChildOf<juce::ProgressBar> (page); }
 
     UdpListener device;
     MainContentComponent view;
