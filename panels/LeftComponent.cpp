@@ -90,7 +90,7 @@ LeftComponent::~LeftComponent()
 
 void LeftComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (PanelFace::faceColour);
+    PanelFace::paint (g, getLocalBounds());
 
     g.setColour (juce::Colours::white);
     for (int i = 0; i <= 16; ++i)
@@ -106,10 +106,6 @@ void LeftComponent::paint (juce::Graphics& g)
     for (int k = 0; k < 9; ++k)
         g.drawText (micGainLabels[k], 0, labelY (k), 25, 10, juce::Justification::right, true);
 
-    g.setColour (juce::Colours::grey);
-    g.drawRect (getLocalBounds(), 1);
-
-    g.setColour (juce::Colours::white);
     g.drawText ("MIC GAIN", 20, 270, 60, 20, juce::Justification::left, true);
     g.drawText ("LEVEL", 75, 270, 40, 20, juce::Justification::left, true);
     g.drawText ("SIGNAL", 130, 270, 50, 20, juce::Justification::left, true);
