@@ -71,13 +71,7 @@ BottomSystemComponent::~BottomSystemComponent()
 
 void BottomSystemComponent::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-
-    PanelFace::paint (g, getLocalBounds());
-
-    g.setColour (juce::Colours::white);
-    g.drawText ("SYSTEM SETTING", 0, 0, w, 30, juce::Justification::centred, true);
-    g.drawLine (0.0f, 30.0f, (float)w, 30.0f);
+    PanelFace::paintTitled (g, getLocalBounds(), "SYSTEM SETTING");
 
     g.drawText ("CLOCK SOURCE", 20, 40, 100, 30, juce::Justification::left, true);
     g.drawText ("SAMPLE CLOCK", 20, 80, 100, 30, juce::Justification::left, true);

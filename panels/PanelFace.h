@@ -27,6 +27,18 @@ inline void paint (juce::Graphics& g, juce::Rectangle<int> bounds)
     g.drawRect (bounds, 1);
 }
 
+// The face of a bottom panel with its title centred over a rule 30 pixels
+// down; the colour is left white for the captions that follow.
+inline void paintTitled (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::String& title)
+{
+    paint (g, bounds);
+
+    const auto w = bounds.getWidth();
+    g.setColour (juce::Colours::white);
+    g.drawText (title, 0, 0, w, 30, juce::Justification::centred, true);
+    g.drawLine (0.0f, 30.0f, (float)w, 30.0f);
+}
+
 // A level meter from lowest up to 0 dB: a bar the user cannot move, its dark
 // cover drawn by the given look over the panel's face.
 inline void setupMeter (juce::Slider& meter, double lowest, juce::LookAndFeel& look)

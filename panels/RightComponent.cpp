@@ -25,18 +25,16 @@ RightComponent::RightComponent()
     analogCombo.setLookAndFeel (&comboLook);
 
     byPassButton = std::make_unique<juce::TextButton> ("BYPASS");
-    addAndMakeVisible (*byPassButton);
-    byPassButton->setColour (juce::TextButton::buttonColourId, PanelFace::engagedColour);
-    byPassButton->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    byPassButton->addListener (this);
-    byPassButton->setLookAndFeel (&buttonLook);
-
     muteButton = std::make_unique<juce::TextButton> ("MUTE");
-    addAndMakeVisible (*muteButton);
-    muteButton->setColour (juce::TextButton::buttonColourId, PanelFace::engagedColour);
-    muteButton->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    muteButton->addListener (this);
-    muteButton->setLookAndFeel (&buttonLook);
+
+    for (auto* button : {byPassButton.get(), muteButton.get()})
+    {
+        addAndMakeVisible (button);
+        button->setColour (juce::TextButton::buttonColourId, PanelFace::engagedColour);
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button->addListener (this);
+        button->setLookAndFeel (&buttonLook);
+    }
 
     for (auto* meter : {&levelSlider1, &levelSlider2})
     {
