@@ -7,6 +7,7 @@
 #include "app/MainComponent.h"
 #include "tests/curve/CurveTestHelpers.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/SentCommands.h"
 
 #include <climits>
@@ -309,7 +310,7 @@ TEST_F (ResponsePageWire, MarkersPublishWhenDrawnButOnlyOnThePage)
         EXPECT_EQ (freq1Label.getText(), "21") << x;
         EXPECT_EQ (freq2Label.getText(), "850") << x;
         EXPECT_EQ (BottomPanelComponent::freq1, 21) << x;
-        EXPECT_EQ (picture.getPixelAt (34, 3), juce::Colour (23, 43, 63)) << x;
+        EXPECT_EQ (picture.getPixelAt (34, 3), PixelChecks::pageColour) << x;
     }
 
     // Back on the page, they publish again.

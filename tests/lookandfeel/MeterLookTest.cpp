@@ -5,6 +5,7 @@
 #include "lookandfeel/MeterDrawing.h"
 #include "tests/lookandfeel/LookPictures.h"
 
+#include "tests/support/PixelChecks.h"
 #include <cmath>
 
 namespace
@@ -22,7 +23,7 @@ template <typename Look> struct Meter
         slider.setSliderStyle (juce::Slider::LinearBarVertical);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         slider.setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
-        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (83, 88, 95));
+        slider.setColour (juce::Slider::textBoxOutlineColourId, PixelChecks::face);
         slider.setLookAndFeel (&look);
         slider.setBounds (0, 0, 10, 263);
     }
@@ -135,7 +136,7 @@ TEST (MeterLook, PictureShowsTheLevelBelowTheCover)
     EXPECT_EQ (bottom.getPixelAt (4, 200), green);
 
     // The border is the panel's face, drawn by the slider over the scale.
-    EXPECT_EQ (bottom.getPixelAt (0, 100), juce::Colour (83, 88, 95));
+    EXPECT_EQ (bottom.getPixelAt (0, 100), PixelChecks::face);
 }
 
 TEST (MeterLook, BothClassesDrawTheSame)
