@@ -1,7 +1,8 @@
 #pragma once
 
-#include "tests/support/PixelChecks.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "tests/support/PixelChecks.h"
 
 // Pictures of single widgets drawn with a look, for pixel checks and for a
 // look by eye (kept in the temporary folder as looks-<name>.png).

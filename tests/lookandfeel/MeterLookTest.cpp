@@ -3,9 +3,9 @@
 #include "lookandfeel/LookAndFeel101.h"
 #include "lookandfeel/LookAndFeel102.h"
 #include "lookandfeel/MeterDrawing.h"
+#include "panels/PanelFace.h"
 #include "tests/lookandfeel/LookPictures.h"
 
-#include "tests/support/PixelChecks.h"
 #include <cmath>
 
 namespace
@@ -19,12 +19,7 @@ template <typename Look> struct Meter
 {
     Meter()
     {
-        slider.setRange (-60.0, 0.0, 0.0);
-        slider.setSliderStyle (juce::Slider::LinearBarVertical);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        slider.setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
-        slider.setColour (juce::Slider::textBoxOutlineColourId, PixelChecks::face);
-        slider.setLookAndFeel (&look);
+        PanelFace::setupMeter (slider, PanelFace::outputMeterLowest, look);
         slider.setBounds (0, 0, 10, 263);
     }
 
