@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST (CacheWords, ReadsSignedLittleEndianWholeWords)
 {
     const unsigned char bytes[] = {0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x80, 0x3f, 0xaa};
@@ -33,7 +35,11 @@ TEST (CacheWords, ReadsSignedLittleEndianWholeWords)
     {
         const auto read = CacheWords::readBytes (file.getFullPathName(), maxBytes);
         ASSERT_TRUE (read.has_value());
-        EXPECT_EQ (*read, juce::MemoryBlock (bytes, juce::jmin (maxBytes, sizeof (bytes)))) << maxBytes;
+
+        // An empty block holds no data pointer at all: nothing to compare.
+        const auto expected = juce::jmin (maxBytes, sizeof (bytes));
+        ASSERT_EQ (read->getSize(), expected);
+        EXPECT_TRUE (expected == 0 || std::memcmp (read->getData(), bytes, expected) == 0) << maxBytes;
     }
 
     file.deleteFile();
