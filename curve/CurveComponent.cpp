@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "panels/PanelFace.h"
 
 #include <cmath>
 #include <map>
@@ -15,7 +16,6 @@ juce::Point<float> CurveComponent::currentDsPoint;
 
 namespace
 {
-const juce::Colour background (23, 43, 63);
 const juce::Colour fromColour (47, 125, 173);
 const juce::Colour toColour (255, 125, 173);
 
@@ -317,7 +317,7 @@ void CurveComponent::paint (juce::Graphics& g)
     const auto width = getWidth();
     const auto height = getHeight();
 
-    g.fillAll (background);
+    g.fillAll (PanelFace::pageColour);
 
     const auto endAlpha = isMouseOverOrDragging (false) ? 0.9f : 0.5f;
 

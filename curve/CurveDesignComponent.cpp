@@ -1,5 +1,7 @@
 #include "curve/CurveDesignComponent.h"
 
+#include "panels/PanelFace.h"
+
 CurveDesignComponent::CurveDesignComponent()
 {
     addAndMakeVisible (curveEditor);
@@ -12,7 +14,7 @@ void CurveDesignComponent::paint (juce::Graphics& g)
     const auto width = getWidth();
     const auto height = getHeight();
 
-    g.fillAll (juce::Colour (23, 43, 63));
+    g.fillAll (PanelFace::pageColour);
     g.setFont (10.0f);
     g.setColour (juce::Colours::grey);
 

@@ -5,9 +5,10 @@
 #include "curve/CrossoverMarkers.h"
 #include "curve/TraceClipper.h"
 #include "link/CacheFiles.h"
+#include "link/CacheWords.h"
+#include "panels/PanelFace.h"
 
 #include <cmath>
-#include <cstdio>
 
 LoadRequest FrequencyResponseAndCrossoverComponent::mydisplayMode;
 std::atomic<int> FrequencyResponseAndCrossoverComponent::mydisplayModeAll{0};
@@ -65,12 +66,6 @@ FrequencyResponseAndCrossoverComponent::FrequencyResponseAndCrossoverComponent()
     progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colours::white);
     progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colours::green);
     addChildComponent (progressBar.get());
-
-    isMeasurementPhaseRunning = [this]
-    {
-        auto* view = MainContentComponent::of (getParentComponent());
-        return view != nullptr && view->bottomMeasureComponent.isPhaseRunning();
-    };
 
     // A new page starts with no load request outstanding.
     mydisplayMode.clear();
@@ -149,7 +144,7 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
     const auto bottom = (float)(h - 30);
     const auto faintGrey = juce::Colours::grey.withAlpha (0.3f);
 
-    g.fillAll (juce::Colour (23, 43, 63));
+    g.fillAll (PanelFace::pageColour);
     g.setFont (10.0f);
 
     const auto step = (float)(h - 30) / 12.0f;
@@ -380,7 +375,7 @@ void FrequencyResponseAndCrossoverComponent::timerCallback()
     // A measurement phase that began meanwhile switches the mouse on itself
     // when it ends.
     if (auto* view = MainContentComponent::of (getParentComponent()))
-        if (! (isMeasurementPhaseRunning && isMeasurementPhaseRunning()))
+        if (! view->bottomMeasureComponent.isPhaseRunning())
             view->setInterceptsMouseClicks (true, true);
 }
 
@@ -461,17 +456,13 @@ void FrequencyResponseAndCrossoverComponent::prepareData()
 
 void FrequencyResponseAndCrossoverComponent::loadResultFile (int fileNumber, ResultTrace::Kind kind)
 {
-    auto* file = std::fopen (CacheFiles::resultPath (fileNumber).toRawUTF8(), "rb");
+    const auto bytes = CacheWords::readBytes (CacheFiles::resultPath (fileNumber), ResultTrace::fullSize);
 
     // A missing result leaves its trace as it was.
-    if (file == nullptr)
+    if (! bytes.has_value())
         return;
 
-    char bytes[ResultTrace::fullSize];
-    const auto size = std::fread (bytes, 1, sizeof (bytes), file);
-    std::fclose (file);
-
-    auto trace = ResultTrace::fromBytes (bytes, size, kind, layoutWidth, layoutHeight);
+    auto trace = ResultTrace::fromBytes (bytes->getData(), bytes->getSize(), kind, layoutWidth, layoutHeight);
 
     if (! trace)
         return;

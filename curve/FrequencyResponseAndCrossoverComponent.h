@@ -7,7 +7,6 @@
 #include "lookandfeel/CustomizeLookAndFeel.h"
 
 #include <atomic>
-#include <functional>
 
 class BottomPanelComponent;
 
@@ -57,11 +56,6 @@ public:
     // channel. Read and written only under pathsLock.
     static juce::Path myPath1, myPath2, myPath3, myPath4, myPath5, myPathL, myPathR;
     static juce::CriticalSection pathsLock;
-
-    // Whether a measurement phase holds the main view deaf to the mouse; the
-    // end of the crossover's busy period then leaves the mouse to that
-    // phase. Asks the main view's measurement panel; tests may replace it.
-    std::function<bool()> isMeasurementPhaseRunning;
 
 private:
     void drawMarker (juce::Graphics& g, int x, juce::Colour colour) const;

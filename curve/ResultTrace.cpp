@@ -1,19 +1,18 @@
 #include "curve/ResultTrace.h"
 
 #include "curve/CrossoverMarkers.h"
+#include "link/CacheWords.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
-bool readFloat (const juce::uint8* bytes, std::size_t size, std::size_t offset, float& value)
+bool readFloat (const void* bytes, std::size_t size, std::size_t offset, float& value)
 {
     if (offset + sizeof (float) > size)
         return false;
 
-    const auto bits = juce::ByteOrder::littleEndianInt (bytes + offset);
-    std::memcpy (&value, &bits, sizeof (value));
+    value = CacheWords::floatAt (bytes, offset / 4);
     return true;
 }
 
@@ -24,10 +23,8 @@ std::optional<ResultTrace> ResultTrace::fromBytes (const void* data, std::size_t
     if (data == nullptr || size < sizeof (juce::int32))
         return std::nullopt;
 
-    const auto* bytes = static_cast<const juce::uint8*> (data);
-
     ResultTrace trace;
-    trace.traceNumber = (int)juce::ByteOrder::littleEndianInt (bytes);
+    trace.traceNumber = (int)CacheWords::at (data, 0);
 
     for (int i = 0; i < samplesPerResult; ++i)
     {
@@ -35,8 +32,8 @@ std::optional<ResultTrace> ResultTrace::fromBytes (const void* data, std::size_t
 
         // The frequencies come after all magnitudes: once one is missing,
         // so are all that follow.
-        if (! readFloat (bytes, size, headerSize + (std::size_t)i * sizeof (float), magnitude) ||
-            ! readFloat (bytes, size, headerSize + (std::size_t) (samplesPerResult + i) * sizeof (float), frequency))
+        if (! readFloat (data, size, headerSize + (std::size_t)i * sizeof (float), magnitude) ||
+            ! readFloat (data, size, headerSize + (std::size_t) (samplesPerResult + i) * sizeof (float), frequency))
             break;
 
         if (! std::isfinite (magnitude) || ! std::isfinite (frequency))

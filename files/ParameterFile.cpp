@@ -57,17 +57,12 @@ struct Collector
         }
     }
 };
-
-std::optional<std::vector<juce::int32>> readFromDisk (const juce::String& path, std::size_t maxWords)
-{
-    return CacheWords::readFile (path, maxWords);
-}
 } // namespace
 
 juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& settings, int maxNum,
                                    const WordReader& readWords, const Progress& progress)
 {
-    const WordReader reader = readWords ? readWords : WordReader (readFromDisk);
+    const WordReader reader = readWords ? readWords : WordReader (CacheWords::readFile);
 
     return XmlTextWriter::writeFile (
         file, "allValue",

@@ -1,6 +1,7 @@
 #include "link/BlockWriter.h"
 
 #include "link/CacheFiles.h"
+#include "link/CacheWords.h"
 
 BlockWriter::~BlockWriter()
 {
@@ -34,7 +35,7 @@ void BlockWriter::write (const void* data, size_t size)
         return;
 
     const auto* bytes = static_cast<const char*> (data);
-    const auto word = [bytes] (int i) { return (int)(juce::int32)juce::ByteOrder::littleEndianInt (bytes + 4 * i); };
+    const auto word = [bytes] (std::size_t i) { return (int)CacheWords::at (bytes, i); };
 
     if (size == 12 && word (0) == resultHeaderWord)
     {

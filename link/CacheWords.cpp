@@ -16,6 +16,21 @@ float CacheWords::floatAt (const void* bytes, std::size_t index)
     return value;
 }
 
+std::optional<juce::MemoryBlock> CacheWords::readBytes (const juce::String& path, std::size_t maxBytes)
+{
+    auto* f = std::fopen (path.toRawUTF8(), "rb");
+
+    if (f == nullptr)
+        return std::nullopt;
+
+    juce::MemoryBlock bytes (maxBytes);
+    const auto got = maxBytes > 0 ? std::fread (bytes.getData(), 1, maxBytes, f) : 0;
+    std::fclose (f);
+
+    bytes.setSize (got);
+    return bytes;
+}
+
 std::optional<std::vector<juce::int32>> CacheWords::readFile (const juce::String& path, std::size_t maxWords)
 {
     auto* f = std::fopen (path.toRawUTF8(), "rb");

@@ -1,22 +1,14 @@
 #include "link/DespointCache.h"
 
+#include "link/CacheWords.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace
 {
 // Far beyond any editor, yet small enough that a handle's right edge or a
 // distance between two points never overflows an int.
 constexpr float pixelLimit = 1.0e6f;
-
-float floatAtOffset (const char* bytes, size_t offset)
-{
-    const auto bits = juce::ByteOrder::littleEndianInt (bytes + offset);
-    float v = 0.0f;
-    std::memcpy (&v, &bits, sizeof (v));
-    return v;
-}
 
 std::optional<float> finite (float v)
 {
@@ -38,12 +30,10 @@ std::optional<DespointCache> DespointCache::fromBytes (const void* data, size_t 
     if (data == nullptr || size < (size_t)headerSize)
         return std::nullopt;
 
-    const auto* bytes = static_cast<const char*> (data);
-
     DespointCache cache;
-    cache.declaredPoints = (juce::int32)juce::ByteOrder::littleEndianInt (bytes);
-    cache.from = finite (floatAtOffset (bytes, 4));
-    cache.to = finite (floatAtOffset (bytes, 8));
+    cache.declaredPoints = CacheWords::at (data, 0);
+    cache.from = finite (CacheWords::floatAt (data, 1));
+    cache.to = finite (CacheWords::floatAt (data, 2));
 
     if (cache.declaredPoints <= 0)
         return cache;
@@ -54,7 +44,7 @@ std::optional<DespointCache> DespointCache::fromBytes (const void* data, size_t 
     {
         if (i >= present)
             return std::nullopt;
-        return floatAtOffset (bytes, headerSize + 4 * i);
+        return CacheWords::floatAt (data, headerSize / 4 + i);
     };
 
     const auto n = (size_t)cache.declaredPoints;
@@ -82,22 +72,18 @@ std::optional<DespointCache> DespointCache::fromBytes (const void* data, size_t 
 
 std::optional<DespointCache> DespointCache::read (const juce::String& path)
 {
-    auto* f = std::fopen (path.toRawUTF8(), "rb");
-
-    if (f == nullptr)
-        return std::nullopt;
-
     // A whole point block is 12 + 512 bytes. A larger file is read only this
     // far; whatever lies beyond counts as missing.
     constexpr size_t maxRead = headerSize + 4 * 2 * 65536;
-    juce::MemoryBlock bytes (maxRead);
-    const auto got = std::fread (bytes.getData(), 1, maxRead, f);
-    std::fclose (f);
+    const auto bytes = CacheWords::readBytes (path, maxRead);
+
+    if (! bytes.has_value())
+        return std::nullopt;
 
     // A file that opens but holds less than n, From and To (the device's
     // empty run, its opening marker closed at once) has no points: the
     // editor is emptied all the same.
-    if (auto cache = fromBytes (bytes.getData(), got))
+    if (auto cache = fromBytes (bytes->getData(), bytes->getSize()))
         return cache;
 
     return DespointCache{};

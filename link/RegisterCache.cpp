@@ -1,25 +1,20 @@
 #include "link/RegisterCache.h"
 
+#include "link/CacheWords.h"
 #include "link/ReplyTables.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 std::optional<RegisterCache> RegisterCache::fromBytes (const void* data, size_t size)
 {
     if (data == nullptr || size < (size_t)wordCount * 4)
         return std::nullopt;
 
-    const auto* bytes = static_cast<const char*> (data);
-    const auto word = [bytes] (int i) { return (juce::int32)juce::ByteOrder::littleEndianInt (bytes + 4 * i); };
+    const auto word = [data] (std::size_t i) { return CacheWords::at (data, i); };
 
     RegisterCache reg;
 
-    const auto gainBits = (juce::uint32)word (3);
-    float gain = 0.0f;
-    std::memcpy (&gain, &gainBits, sizeof (gain));
-
+    const auto gain = CacheWords::floatAt (data, 3);
     const auto gainDb = 20.0f * std::log10 (gain);
 
     if (std::isfinite (gainDb))
@@ -44,14 +39,10 @@ std::optional<RegisterCache> RegisterCache::fromBytes (const void* data, size_t 
 
 std::optional<RegisterCache> RegisterCache::read (const juce::String& path)
 {
-    auto* f = std::fopen (path.toRawUTF8(), "rb");
+    const auto bytes = CacheWords::readBytes (path, (std::size_t)wordCount * 4);
 
-    if (f == nullptr)
+    if (! bytes.has_value())
         return std::nullopt;
 
-    char words[wordCount * 4];
-    const auto got = std::fread (words, 1, sizeof (words), f);
-    std::fclose (f);
-
-    return fromBytes (words, got);
+    return fromBytes (bytes->getData(), bytes->getSize());
 }

@@ -126,13 +126,7 @@ juce::Rectangle<int> BottomMeasureComponent::pointBarBounds (int k)
 //==============================================================================
 void BottomMeasureComponent::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-
-    PanelFace::paint (g, getLocalBounds());
-
-    g.setColour (juce::Colours::white);
-    g.drawText ("MEASURE BY POINT", 0, 0, w, 30, juce::Justification::centred, true);
-    g.drawLine (0.0f, 30.0f, (float)w, 30.0f);
+    PanelFace::paintTitled (g, getLocalBounds(), "MEASURE BY POINT");
 
     for (int k = 1; k <= numPoints; ++k)
     {

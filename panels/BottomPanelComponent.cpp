@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "lookandfeel/MeterDrawing.h"
+#include "panels/BottomSystemComponent.h"
 #include "panels/PanelFace.h"
 
 #include <cmath>
@@ -50,7 +51,8 @@ BottomPanelComponent::BottomPanelComponent()
     for (auto [meter, fader] : {std::pair (&rightMeter1, &levelFader1), std::pair (&rightMeter2, &levelFader2),
                                 std::pair (&rightMeter3, &levelFader3), std::pair (&rightMeter4, &levelFader4)})
     {
-        setupMeter (*meter);
+        addAndMakeVisible (*meter);
+        PanelFace::setupMeter (*meter, PanelFace::outputMeterLowest, meterLook);
 
         addAndMakeVisible (*fader);
         fader->setRange (-45.0, 15.0, 1.0);
@@ -62,7 +64,10 @@ BottomPanelComponent::BottomPanelComponent()
     }
 
     for (auto* meter : {&leftMeter1, &leftMeter2, &leftMeter3, &leftMeter4})
-        setupMeter (*meter);
+    {
+        addAndMakeVisible (*meter);
+        PanelFace::setupMeter (*meter, PanelFace::outputMeterLowest, meterLook);
+    }
 
     outputIndicator1 = std::make_unique<CustomButton> ("OUTPUT 6-5", juce::Colours::white, juce::Colours::grey);
     outputIndicator2 = std::make_unique<CustomButton> ("OUTPUT 4-3", juce::Colours::white, juce::Colours::grey);
@@ -117,19 +122,6 @@ BottomPanelComponent::~BottomPanelComponent()
         slider->setLookAndFeel (nullptr);
 }
 
-void BottomPanelComponent::setupMeter (juce::Slider& meter)
-{
-    addAndMakeVisible (meter);
-    meter.setRange (-60.0, 0.0, 0.0);
-    meter.setSliderStyle (juce::Slider::LinearBarVertical);
-    meter.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    meter.setInterceptsMouseClicks (false, false);
-    meter.setValue (0.0, juce::sendNotificationAsync);
-    meter.setLookAndFeel (&meterLook);
-    meter.setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
-    meter.setColour (juce::Slider::textBoxOutlineColourId, PanelFace::faceColour);
-}
-
 BottomPanelComponent::Band BottomPanelComponent::band (int k)
 {
     switch (k)
@@ -174,19 +166,16 @@ void BottomPanelComponent::paint (juce::Graphics& g)
         g.fillPath (triangle);
     }
 
-    // The meter scale: 5 dB steps down to -20, then 10 dB steps.
-    static const char* const scaleTexts[] = {"0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60"};
-
     g.setColour (juce::Colours::white);
     g.setFont (10.0f);
 
     for (auto x : columns)
     {
-        for (int i = 0; i <= 16; ++i)
+        for (int i = 0; i < PanelFace::meterScaleTicks; ++i)
             g.drawHorizontalLine ((int)(50.0 + 12.5 * i), (float)(x + 25), (float)(x + 30));
 
         for (int i = 0; i < 9; ++i)
-            g.drawText (scaleTexts[i], x + 35, 46 + 25 * i, 35, 10, juce::Justification::left, true);
+            g.drawText (PanelFace::meterScaleTexts[i], x + 35, 46 + 25 * i, 35, 10, juce::Justification::left, true);
     }
 }
 
@@ -402,6 +391,26 @@ void BottomPanelComponent::setFreq2 (int hz)
 void BottomPanelComponent::setFreq3 (int hz)
 {
     freq3 = hz;
+}
+
+void BottomPanelComponent::showLfeFormat (const LfeFormat& format)
+{
+    for (int k = 1; k <= 4; ++k)
+    {
+        auto bd = band (k);
+        const bool inUse = format.bandInUse[k - 1];
+
+        bd.indicator.fillColour = inUse ? juce::Colours::green : juce::Colours::darkgrey;
+        bd.indicator.repaint();
+        bd.rightMeter.setEnabled (inUse);
+        bd.fader.setEnabled (inUse);
+        bd.mute.setEnabled (inUse);
+        bd.fader.setColour (juce::Slider::trackColourId, k == 3 ? juce::Colours::black : juce::Colours::grey);
+    }
+
+    freq1Label.setEditable (format.freqEditable[0], false, false);
+    freq2Label.setEditable (format.freqEditable[1], false, false);
+    freq3Label.setEditable (format.freqEditable[2], false, false);
 }
 
 void BottomPanelComponent::setBandMute (int k, bool muted)

@@ -15,6 +15,8 @@
 // the int range stop at its ends instead of wrapping.
 int crossoverFrequencyFromText (const juce::String& text);
 
+struct LfeFormat;
+
 // The output-band panel: four bands side by side, each with two level meters,
 // a level fader, a mute button and an output indicator; three crossover labels
 // sit on the borders between the bands. Bands are numbered by their M,T
@@ -66,6 +68,10 @@ public:
     // text follows once the editor has closed.
     void showMarkerFrequency (juce::Label& label, const juce::String& text);
 
+    // Show which bands the LFE FORMAT uses (indicator, meter, fader and mute)
+    // and which crossover labels may be edited.
+    void showLfeFormat (const LfeFormat& format);
+
     // Restore a band's mute: shown and sent as M,T, changed or not.
     void setM1Mute (bool muted);
     void setM2Mute (bool muted);
@@ -112,7 +118,6 @@ private:
     std::optional<juce::String>& waitingMarkerText (juce::Label& label);
     void showWaitingMarkerText (juce::Label& label);
     void setBandMute (int k, bool muted);
-    void setupMeter (juce::Slider& meter);
     static void showMeter (juce::Slider& meter, float level, float peak);
 
     // Marker texts that came while the label's editor was open.

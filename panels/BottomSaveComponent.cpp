@@ -41,13 +41,7 @@ void BottomSaveComponent::setVersion (juce::String version)
 
 void BottomSaveComponent::paint (juce::Graphics& g)
 {
-    PanelFace::paint (g, getLocalBounds());
-
-    const auto w = getWidth();
-
-    g.setColour (juce::Colours::white);
-    g.drawText ("SYSTEM INFO", 0, 0, w, 30, juce::Justification::centred, true);
-    g.drawLine (0.0f, 30.0f, (float)w, 30.0f);
+    PanelFace::paintTitled (g, getLocalBounds(), "SYSTEM INFO");
 
     struct Caption
     {

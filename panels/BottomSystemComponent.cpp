@@ -71,13 +71,7 @@ BottomSystemComponent::~BottomSystemComponent()
 
 void BottomSystemComponent::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-
-    PanelFace::paint (g, getLocalBounds());
-
-    g.setColour (juce::Colours::white);
-    g.drawText ("SYSTEM SETTING", 0, 0, w, 30, juce::Justification::centred, true);
-    g.drawLine (0.0f, 30.0f, (float)w, 30.0f);
+    PanelFace::paintTitled (g, getLocalBounds(), "SYSTEM SETTING");
 
     g.drawText ("CLOCK SOURCE", 20, 40, 100, 30, juce::Justification::left, true);
     g.drawText ("SAMPLE CLOCK", 20, 80, 100, 30, juce::Justification::left, true);
@@ -134,13 +128,15 @@ void BottomSystemComponent::lfeFormatChanged()
     {
         mymode = format->mode;
         sendCommand.sendFOCommand (format->outputCode);
-        restyleOutputBands (*format);
     }
 
     auto* view = MainContentComponent::of (this);
 
     if (view == nullptr)
         return;
+
+    if (format != nullptr)
+        view->bottomPanelComponent.showLfeFormat (*format);
 
     // The response page's crossover markers depend on the LFE FORMAT.
     view->centerComponent.responsePage.repaint();
@@ -148,41 +144,6 @@ void BottomSystemComponent::lfeFormatChanged()
     // For every selection, id 0 included: a new band split makes earlier
     // measurements meaningless.
     view->bottomMeasureComponent.resetMeasureStatus();
-}
-
-void BottomSystemComponent::restyleOutputBands (const LfeFormat& format)
-{
-    auto* view = MainContentComponent::of (this);
-
-    if (view == nullptr)
-        return;
-
-    auto& bands = view->bottomPanelComponent;
-    CustomButton* indicators[] = {bands.outputIndicator1.get(), bands.outputIndicator2.get(),
-                                  bands.outputIndicator3.get(), bands.outputIndicator4.get()};
-    juce::Slider* rightMeters[] = {&bands.rightMeter1, &bands.rightMeter2, &bands.rightMeter3, &bands.rightMeter4};
-    juce::Slider* faders[] = {&bands.levelFader1, &bands.levelFader2, &bands.levelFader3, &bands.levelFader4};
-    CustomButton* mutes[] = {bands.bandMute1.get(), bands.bandMute2.get(), bands.bandMute3.get(),
-                             bands.bandMute4.get()};
-
-    for (int i = 0; i < 4; ++i)
-    {
-        indicators[i]->fillColour = format.bandInUse[i] ? juce::Colours::green : juce::Colours::darkgrey;
-        indicators[i]->repaint();
-    }
-
-    for (int i = 0; i < 4; ++i)
-    {
-        const bool inUse = format.bandInUse[i];
-        rightMeters[i]->setEnabled (inUse);
-        faders[i]->setEnabled (inUse);
-        mutes[i]->setEnabled (inUse);
-        faders[i]->setColour (juce::Slider::trackColourId, i == 2 ? juce::Colours::black : juce::Colours::grey);
-    }
-
-    bands.freq1Label.setEditable (format.freqEditable[0], false, false);
-    bands.freq2Label.setEditable (format.freqEditable[1], false, false);
-    bands.freq3Label.setEditable (format.freqEditable[2], false, false);
 }
 
 int BottomSystemComponent::getMyMode()

@@ -54,7 +54,6 @@ public:
 
 private:
     void lfeFormatChanged();
-    void restyleOutputBands (const LfeFormat& format);
 
     CustomizeLookAndFeel comboLook;
     juce::Label sampleClockLabel;

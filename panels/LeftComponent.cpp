@@ -12,8 +12,6 @@ bool LeftComponent::mute48v = false;
 
 namespace
 {
-const juce::Colour activeRed{133, 16, 1};
-
 void setTextColour (juce::TextButton& b, juce::Colour c)
 {
     b.setColour (juce::TextButton::textColourOffId, c);
@@ -54,14 +52,7 @@ LeftComponent::LeftComponent()
     topLabel.setText ("0 dB", juce::dontSendNotification);
 
     addAndMakeVisible (inputLevelSlider);
-    inputLevelSlider.setRange (-80.0, 0.0, 0.0);
-    inputLevelSlider.setSliderStyle (juce::Slider::LinearBarVertical);
-    inputLevelSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    inputLevelSlider.setValue (0.0, juce::dontSendNotification);
-    inputLevelSlider.setInterceptsMouseClicks (false, false);
-    inputLevelSlider.setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
-    inputLevelSlider.setColour (juce::Slider::textBoxOutlineColourId, PanelFace::faceColour);
-    inputLevelSlider.setLookAndFeel (&meterLook);
+    PanelFace::setupMeter (inputLevelSlider, PanelFace::inputMeterLowest, meterLook);
 
     addAndMakeVisible (signalSlider);
     setupFader (signalSlider, -80.0, 0.0);
@@ -99,7 +90,7 @@ LeftComponent::~LeftComponent()
 
 void LeftComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (PanelFace::faceColour);
+    PanelFace::paint (g, getLocalBounds());
 
     g.setColour (juce::Colours::white);
     for (int i = 0; i <= 16; ++i)
@@ -109,29 +100,24 @@ void LeftComponent::paint (juce::Graphics& g)
     }
 
     static const char* const micGainLabels[] = {"64", "56", "48", "40", "32", "24", "16", "8", "0"};
-    static const char* const meterLabels[] = {"0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60"};
     const auto labelY = [] (int k) { return (int)(27.0 + 28.75 * k); };
 
     g.setFont (10.0f);
     for (int k = 0; k < 9; ++k)
         g.drawText (micGainLabels[k], 0, labelY (k), 25, 10, juce::Justification::right, true);
 
-    g.setColour (juce::Colours::grey);
-    g.drawRect (getLocalBounds(), 1);
-
-    g.setColour (juce::Colours::white);
     g.drawText ("MIC GAIN", 20, 270, 60, 20, juce::Justification::left, true);
     g.drawText ("LEVEL", 75, 270, 40, 20, juce::Justification::left, true);
     g.drawText ("SIGNAL", 130, 270, 50, 20, juce::Justification::left, true);
 
-    for (int i = 0; i <= 16; ++i)
+    for (int i = 0; i < PanelFace::meterScaleTicks; ++i)
     {
         const auto y = (float)(int)(30.0f + 14.375f * (float)i);
         g.drawLine (90.0f, y, 95.0f, y);
     }
 
     for (int k = 0; k < 9; ++k)
-        g.drawText (meterLabels[k], 90, labelY (k), 25, 10, juce::Justification::right, true);
+        g.drawText (PanelFace::meterScaleTexts[k], 90, labelY (k), 25, 10, juce::Justification::right, true);
 }
 
 void LeftComponent::resized()
@@ -289,7 +275,8 @@ void LeftComponent::applyMeasureMode (bool on)
 {
     mute48v = on;
 
-    measureButton->setColour (juce::TextButton::buttonColourId, on ? activeRed : juce::Colours::darkgreen);
+    measureButton->setColour (juce::TextButton::buttonColourId,
+                              on ? PanelFace::engagedColour : juce::Colours::darkgreen);
     measureButton->setButtonText (on ? "Measure ON" : "Measure OFF");
 
     sendCommand.sendMTCommand (5, on ? 1 : 0);

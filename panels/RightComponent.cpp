@@ -25,30 +25,21 @@ RightComponent::RightComponent()
     analogCombo.setLookAndFeel (&comboLook);
 
     byPassButton = std::make_unique<juce::TextButton> ("BYPASS");
-    addAndMakeVisible (*byPassButton);
-    byPassButton->setColour (juce::TextButton::buttonColourId, PanelFace::engagedColour);
-    byPassButton->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    byPassButton->addListener (this);
-    byPassButton->setLookAndFeel (&buttonLook);
-
     muteButton = std::make_unique<juce::TextButton> ("MUTE");
-    addAndMakeVisible (*muteButton);
-    muteButton->setColour (juce::TextButton::buttonColourId, PanelFace::engagedColour);
-    muteButton->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    muteButton->addListener (this);
-    muteButton->setLookAndFeel (&buttonLook);
+
+    for (auto* button : {byPassButton.get(), muteButton.get()})
+    {
+        addAndMakeVisible (button);
+        button->setColour (juce::TextButton::buttonColourId, PanelFace::engagedColour);
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button->addListener (this);
+        button->setLookAndFeel (&buttonLook);
+    }
 
     for (auto* meter : {&levelSlider1, &levelSlider2})
     {
         addAndMakeVisible (*meter);
-        meter->setRange (-60.0, 0.0, 0.0);
-        meter->setSliderStyle (juce::Slider::LinearBarVertical);
-        meter->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        meter->setInterceptsMouseClicks (false, false);
-        meter->setValue (0.0);
-        meter->setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
-        meter->setColour (juce::Slider::textBoxOutlineColourId, PanelFace::faceColour);
-        meter->setLookAndFeel (&meterLook);
+        PanelFace::setupMeter (*meter, PanelFace::outputMeterLowest, meterLook);
     }
 
     addAndMakeVisible (masterSlider);
@@ -82,18 +73,16 @@ void RightComponent::paint (juce::Graphics& g)
     g.drawText ("LEVEL", 15, 300, 50, 25, juce::Justification::left, true);
     g.drawText ("MASTER", 70, 300, 60, 25, juce::Justification::left, true);
 
-    for (int i = 0; i <= 16; ++i)
+    for (int i = 0; i < PanelFace::meterScaleTicks; ++i)
     {
         const auto y = (float)(int)(36.0f + 16.25f * (float)i);
         g.drawLine (35.0f, y, 40.0f, y);
     }
 
-    static const char* const labels[] = {"0", "-5", "-10", "-15", "-20", "-30", "-40", "-50", "-60"};
-
     g.setFont (10.0f);
     for (int k = 0; k < 9; ++k)
-        g.drawText (labels[k], 45, (int)(32.0f + 32.5f * (float)k), k == 0 ? 30 : 35, 10, juce::Justification::left,
-                    true);
+        g.drawText (PanelFace::meterScaleTexts[k], 45, (int)(32.0f + 32.5f * (float)k), k == 0 ? 30 : 35, 10,
+                    juce::Justification::left, true);
 }
 
 void RightComponent::resized()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PixelChecks.h"
+
 namespace
 {
 struct DesignPage : public ::testing::Test
@@ -23,13 +25,12 @@ struct DesignPage : public ::testing::Test
 // mean x of them.
 std::pair<int, double> captionInk (const juce::Image& image, juce::Rectangle<int> area)
 {
-    const juce::Colour background (23, 43, 63);
     int count = 0;
     double sumX = 0.0;
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (image.getPixelAt (x, y).getRed() > background.getRed() + 40)
+            if (image.getPixelAt (x, y).getRed() > PixelChecks::pageColour.getRed() + 40)
             {
                 ++count;
                 sumX += x;
@@ -64,5 +65,5 @@ TEST_F (DesignPage, CaptionsSitOnTheEditorsAxis)
     // The frequency axis line just below the editor, from x 30 to width - 10.
     EXPECT_GT (image.getPixelAt (100, 297).getRed(), 50);
     EXPECT_GT (image.getPixelAt (712, 297).getRed(), 50);
-    EXPECT_EQ (image.getPixelAt (716, 297), juce::Colour (23, 43, 63));
+    EXPECT_EQ (image.getPixelAt (716, 297), PixelChecks::pageColour);
 }

@@ -6,6 +6,8 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/SentCommands.h"
 
 #include <climits>
@@ -13,15 +15,6 @@
 namespace
 {
 using Page = FrequencyResponseAndCrossoverComponent;
-
-template <typename Child> Child& childOf (juce::Component& parent)
-{
-    for (auto* c : parent.getChildren())
-        if (auto* child = dynamic_cast<Child*> (c))
-            return *child;
-
-    throw std::runtime_error ("no such child");
-}
 
 bool listens (juce::Component& c)
 {
@@ -75,9 +68,9 @@ struct ResponsePageWire : ::testing::Test
             page.timerCallback();
     }
 
-    juce::TextButton& applyButton() { return childOf<juce::TextButton> (page); }
-    juce::ComboBox& slopeCombo() { return childOf<juce::ComboBox> (page); }
-    juce::ProgressBar& progressBar() { return childOf<juce::ProgressBar> (page); }
+    juce::TextButton& applyButton() { return *findChildOf<juce::TextButton> (page); }
+    juce::ComboBox& slopeCombo() { return *findChildOf<juce::ComboBox> (page); }
+    juce::ProgressBar& progressBar() { return *findChildOf<juce::ProgressBar> (page); }
 
     UdpListener device;
     MainContentComponent view;
@@ -196,9 +189,10 @@ TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnly
     EXPECT_FALSE (listens (view));
     page.stopTimer();
 
-    // A measuring point started from the keyboard meanwhile holds the view
-    // deaf until it ends.
-    page.isMeasurementPhaseRunning = [] { return true; };
+    // A measurement phase started meanwhile holds the view deaf until it ends.
+    auto& measurePanel = view.bottomMeasureComponent;
+    measurePanel.ProcessButtonClicked();
+    ASSERT_TRUE (measurePanel.isPhaseRunning());
 
     for (int tick = 1; tick <= 6; ++tick)
         page.timerCallback();
@@ -206,7 +200,8 @@ TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnly
     EXPECT_FALSE (progressBar().isVisible());
     EXPECT_FALSE (listens (view));
 
-    page.isMeasurementPhaseRunning = [] { return false; };
+    measurePanel.resetMeasureStatus();
+    ASSERT_FALSE (measurePanel.isPhaseRunning());
     applyButton().triggerClick();
     pumpMessages (20);
     page.stopTimer();
@@ -315,7 +310,7 @@ TEST_F (ResponsePageWire, MarkersPublishWhenDrawnButOnlyOnThePage)
         EXPECT_EQ (freq1Label.getText(), "21") << x;
         EXPECT_EQ (freq2Label.getText(), "850") << x;
         EXPECT_EQ (BottomPanelComponent::freq1, 21) << x;
-        EXPECT_EQ (picture.getPixelAt (34, 3), juce::Colour (23, 43, 63)) << x;
+        EXPECT_EQ (picture.getPixelAt (34, 3), PixelChecks::pageColour) << x;
     }
 
     // Back on the page, they publish again.

@@ -14,8 +14,7 @@ namespace
 {
 using Page = FrequencyResponseAndCrossoverComponent;
 
-const juce::Colour background (23, 43, 63);
-const juce::Colour faintGrey = background.overlaidWith (juce::Colours::grey.withAlpha (0.3f));
+const juce::Colour faintGrey = PixelChecks::pageColour.overlaidWith (juce::Colours::grey.withAlpha (0.3f));
 const juce::Colour blue (0, 136, 43);
 
 bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
@@ -76,7 +75,7 @@ TEST_F (ResponsePagePicture, GridLabelsAndTheBlueMarker)
 {
     const auto image = draw();
 
-    EXPECT_EQ (image.getPixelAt (100, 60), background);
+    EXPECT_EQ (image.getPixelAt (100, 60), PixelChecks::pageColour);
 
     // Level grid every 24.75 pixels, its labels at 90, 60, 30 and 0 dB.
     for (int y : {0, 24, 49, 74, 99, 123, 148, 173, 198, 222, 247, 272})
@@ -115,8 +114,8 @@ TEST_F (ResponsePagePicture, GridLabelsAndTheBlueMarker)
     EXPECT_TRUE (PixelChecks::hasWhite (image, {36, 15, 40, 20})); // "21Hz"
 
     // No other marker outside the main view's 2-WAY and 3-WAY.
-    EXPECT_EQ (image.getPixelAt (400, 3), background);
-    EXPECT_EQ (image.getPixelAt (600, 3), background);
+    EXPECT_EQ (image.getPixelAt (400, 3), PixelChecks::pageColour);
+    EXPECT_EQ (image.getPixelAt (600, 3), PixelChecks::pageColour);
 }
 
 TEST_F (ResponsePagePicture, TracesOnlyOnceCompleteAndInTheirColours)
@@ -140,7 +139,8 @@ TEST_F (ResponsePagePicture, TracesOnlyOnceCompleteAndInTheirColours)
     auto image = draw();
 
     for (auto [n, colour] : traces)
-        EXPECT_EQ (image.getPixelAt (300, rowOf (n)), background) << "trace " << n << " drawn before it is complete";
+        EXPECT_EQ (image.getPixelAt (300, rowOf (n)), PixelChecks::pageColour)
+            << "trace " << n << " drawn before it is complete";
 
     page.setIsPrepared (true);
     image = draw();

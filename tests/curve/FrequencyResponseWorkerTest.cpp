@@ -4,6 +4,7 @@
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <climits>
@@ -391,6 +392,6 @@ TEST_F (FrequencyResponseWorker, MarkersAreStoredAsGiven)
     juce::Image image (juce::Image::RGB, 723, 327, true);
     juce::Graphics g (image);
     p.paintEntireComponent (g, false);
-    EXPECT_EQ (image.getPixelAt (360, 160), juce::Colour (23, 43, 63));
+    EXPECT_EQ (image.getPixelAt (360, 160), PixelChecks::pageColour);
 }
 } // namespace

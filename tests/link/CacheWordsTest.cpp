@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST (CacheWords, ReadsSignedLittleEndianWholeWords)
 {
     const unsigned char bytes[] = {0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x80, 0x3f, 0xaa};
@@ -28,6 +30,19 @@ TEST (CacheWords, ReadsSignedLittleEndianWholeWords)
         EXPECT_EQ (*words, c.expected) << c.maxWords;
     }
 
+    // The bytes as they stand, cut at the limit.
+    for (std::size_t maxBytes : {sizeof (bytes) + 10, sizeof (bytes), std::size_t (5), std::size_t (0)})
+    {
+        const auto read = CacheWords::readBytes (file.getFullPathName(), maxBytes);
+        ASSERT_TRUE (read.has_value());
+
+        // An empty block holds no data pointer at all: nothing to compare.
+        const auto expected = juce::jmin (maxBytes, sizeof (bytes));
+        ASSERT_EQ (read->getSize(), expected);
+        EXPECT_TRUE (expected == 0 || std::memcmp (read->getData(), bytes, expected) == 0) << maxBytes;
+    }
+
     file.deleteFile();
     EXPECT_FALSE (CacheWords::readFile (file.getFullPathName()).has_value());
+    EXPECT_FALSE (CacheWords::readBytes (file.getFullPathName(), 4).has_value());
 }

@@ -4,6 +4,7 @@
 #include "lookandfeel/SquareLookAndFeel.h"
 #include "lookandfeel/SquareLookAndFeelEx.h"
 #include "tests/lookandfeel/LookPictures.h"
+#include "tests/support/PixelChecks.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ TEST (FaderLook, TrackIsBlackAboveTheThumbAndWhiteBelow)
     EXPECT_EQ (image.getPixelAt (12, 268), juce::Colours::white);
 
     // Outside the track's half width: the panel's face.
-    EXPECT_EQ (image.getPixelAt (2, row - 40), juce::Colour (83, 88, 95));
+    EXPECT_EQ (image.getPixelAt (2, row - 40), PixelChecks::face);
 
     // The grey outer thumb around the black centre disc.
     EXPECT_TRUE (LookPictures::near (image.getPixelAt (12 - 10, row), juce::Colours::grey, 6));

@@ -2,11 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/PixelChecks.h"
+
 // Pictures of single widgets drawn with a look, for pixel checks and for a
 // look by eye (kept in the temporary folder as looks-<name>.png).
 namespace LookPictures
 {
-inline juce::Image render (juce::Component& c, juce::Colour background = juce::Colour (83, 88, 95))
+inline juce::Image render (juce::Component& c, juce::Colour background = PixelChecks::face)
 {
     juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
     juce::Graphics g (image);

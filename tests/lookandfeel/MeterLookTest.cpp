@@ -3,6 +3,7 @@
 #include "lookandfeel/LookAndFeel101.h"
 #include "lookandfeel/LookAndFeel102.h"
 #include "lookandfeel/MeterDrawing.h"
+#include "panels/PanelFace.h"
 #include "tests/lookandfeel/LookPictures.h"
 
 #include <cmath>
@@ -18,12 +19,7 @@ template <typename Look> struct Meter
 {
     Meter()
     {
-        slider.setRange (-60.0, 0.0, 0.0);
-        slider.setSliderStyle (juce::Slider::LinearBarVertical);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        slider.setColour (juce::Slider::thumbColourId, juce::Colours::black.withAlpha (0.95f));
-        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (83, 88, 95));
-        slider.setLookAndFeel (&look);
+        PanelFace::setupMeter (slider, PanelFace::outputMeterLowest, look);
         slider.setBounds (0, 0, 10, 263);
     }
 
@@ -135,7 +131,7 @@ TEST (MeterLook, PictureShowsTheLevelBelowTheCover)
     EXPECT_EQ (bottom.getPixelAt (4, 200), green);
 
     // The border is the panel's face, drawn by the slider over the scale.
-    EXPECT_EQ (bottom.getPixelAt (0, 100), juce::Colour (83, 88, 95));
+    EXPECT_EQ (bottom.getPixelAt (0, 100), PixelChecks::face);
 }
 
 TEST (MeterLook, BothClassesDrawTheSame)

@@ -3,11 +3,10 @@
 #include "lookandfeel/CustomLF_V1.h"
 #include "lookandfeel/CustomizeLookAndFeel.h"
 #include "tests/lookandfeel/LookPictures.h"
+#include "tests/support/PixelChecks.h"
 
 namespace
 {
-const juce::Colour activeRed{133, 16, 1};
-const juce::Colour face{83, 88, 95};
 
 struct Pill
 {
@@ -24,7 +23,7 @@ struct Pill
     {
         juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
         juce::Graphics g (image);
-        g.fillAll (face);
+        g.fillAll (PixelChecks::face);
         look.drawButtonBackground (g, button, button.findColour (juce::TextButton::buttonColourId), over, down);
         return image;
     }
@@ -49,7 +48,7 @@ struct Combo
     {
         juce::Image image (juce::Image::ARGB, 90, 20, true);
         juce::Graphics g (image);
-        g.fillAll (face);
+        g.fillAll (PixelChecks::face);
         look.drawComboBox (g, 90, 20, false, 0, 0, 90, 20, box);
         return image;
     }
@@ -81,7 +80,7 @@ TEST (PillColour, KeepsFullSaturationAndFollowsTheMouse)
     // Brightness is the largest component: dark green is 0.39, active red
     // 0.52, so the mouse brightens the one and darkens the other.
     const juce::Colour dark (juce::Colours::darkgreen);
-    const auto light = activeRed;
+    const auto light = PixelChecks::activeRed;
 
     const struct
     {
@@ -103,19 +102,19 @@ TEST (PillColour, KeepsFullSaturationAndFollowsTheMouse)
 
 TEST (PillLook, PictureIsAPillInTheButtonsOwnColour)
 {
-    Pill pill (65, 25, activeRed);
+    Pill pill (65, 25, PixelChecks::activeRed);
     const auto image = pill.draw (false, false);
     LookPictures::save (image, "pill-bypass");
 
     // Full saturation: active red itself in the middle, not the washed-out
     // red of the framework's own look.
-    EXPECT_EQ (image.getPixelAt (32, 12), activeRed);
+    EXPECT_EQ (image.getPixelAt (32, 12), PixelChecks::activeRed);
 
     // Radius 10: the corner of the inner rectangle (2, 2) lies outside the
     // rounded end, the point 10 pixels in from both edges inside it.
-    EXPECT_EQ (image.getPixelAt (3, 3), face);
-    EXPECT_EQ (image.getPixelAt (2 + 10, 2 + 10), activeRed);
-    EXPECT_EQ (image.getPixelAt (3, 12) == face, false); // the end's middle is part of the pill
+    EXPECT_EQ (image.getPixelAt (3, 3), PixelChecks::face);
+    EXPECT_EQ (image.getPixelAt (2 + 10, 2 + 10), PixelChecks::activeRed);
+    EXPECT_EQ (image.getPixelAt (3, 12) == PixelChecks::face, false); // the end's middle is part of the pill
 
     Pill green (50, 25, juce::Colours::darkgreen);
     const auto greenImage = green.draw (false, false);
@@ -125,7 +124,7 @@ TEST (PillLook, PictureIsAPillInTheButtonsOwnColour)
 
 TEST (PillLook, OutlineThickensUnderTheMouse)
 {
-    Pill pill (65, 25, activeRed);
+    Pill pill (65, 25, PixelChecks::activeRed);
 
     // Red is dark: its outline is white, at 0.4 and 1.4 px, then 0.6 and 2 px.
     const auto idle = pill.draw (false, false);
@@ -133,8 +132,8 @@ TEST (PillLook, OutlineThickensUnderTheMouse)
     const auto down = pill.draw (true, true);
 
     EXPECT_GT (over.getPixelAt (32, 2).getBrightness(), idle.getPixelAt (32, 2).getBrightness());
-    EXPECT_EQ (over.getPixelAt (32, 12), activeRed.darker (0.1f));
-    EXPECT_EQ (down.getPixelAt (32, 12), activeRed.brighter (0.4f));
+    EXPECT_EQ (over.getPixelAt (32, 12), PixelChecks::activeRed.darker (0.1f));
+    EXPECT_EQ (down.getPixelAt (32, 12), PixelChecks::activeRed.brighter (0.4f));
 }
 
 TEST (ComboLook, ChevronIsTenWideFifteenFromTheRight)

@@ -6,6 +6,7 @@
 #include "tests/panels/BottomMeasureParts.h"
 #include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -99,21 +100,6 @@ juce::StringArray receivedBlocks (UdpListener& device)
     }
 
     return lines;
-}
-
-// The first descendant of the given type, depth first.
-template <typename Widget> Widget* findChildOf (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* w = dynamic_cast<Widget*> (child))
-            return w;
-
-        if (auto* w = findChildOf<Widget> (*child))
-            return w;
-    }
-
-    return nullptr;
 }
 
 juce::File writeFile (const TempMusicFolder& folder, const juce::String& name, size_t size)
@@ -356,58 +342,13 @@ TEST_F (MeasureWire, SelectMicCalOpensTheChooserAndUploadsTheTypedFile)
     connect();
     const auto file = writeFile (home, "mic.txt", 1500);
 
-    // Plays the user inside the chooser's modal loop: types the path, then
-    // Return; a dialog that did not take the file is closed after a while.
-    struct User : juce::Timer
-    {
-        void timerCallback() override
-        {
-            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            {
-                auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
-                auto* browser = window == nullptr ? nullptr : findChildOf<juce::FileBrowserComponent> (*window);
-
-                if (browser == nullptr)
-                    continue;
-
-                if (++ticks > 40)
-                {
-                    window->exitModalState (0);
-                    return;
-                }
-
-                if (title.isNotEmpty())
-                    return;
-
-                title = window->getName();
-                shownFolder = browser->getRoot();
-                takesOnlyText =
-                    browser->isFileSuitable (file) && ! browser->isFileSuitable (file.withFileExtension ("wav"));
-                auto* box = findChildOf<juce::TextEditor> (*browser);
-                box->setText (file.getFullPathName());
-                box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-                box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            }
-        }
-
-        juce::File file;
-        juce::String title;
-        juce::File shownFolder;
-        bool takesOnlyText = false;
-        int ticks = 0;
-    } user;
-
-    user.file = file;
-    user.startTimer (50);
+    ChooserTyper user (file, "wav");
     panel.buttonClicked (&parts.button ("Select Mic Cal"));
-    user.stopTimer();
-    const auto& title = user.title;
-    const auto& shownFolder = user.shownFolder;
-    const auto takesOnlyText = user.takesOnlyText;
 
-    EXPECT_EQ (title, "Open Mic Calabration  file From");
-    EXPECT_EQ (shownFolder, home.music().getSiblingFile ("Documents"));
-    EXPECT_TRUE (takesOnlyText);
+    EXPECT_EQ (user.title, "Open Mic Calabration  file From");
+    EXPECT_EQ (user.folder, home.music().getSiblingFile ("Documents"));
+    EXPECT_TRUE (user.takesTheFile);
+    EXPECT_FALSE (user.takesOtherExtensions);
     EXPECT_EQ (receivedBlocks (device), juce::StringArray ({"4:204", "1024", "476", "4:85"}));
     EXPECT_EQ (parts.label().getText(), file.getFullPathName());
 }

@@ -8,7 +8,6 @@
 
 namespace
 {
-const juce::Colour face{83, 88, 95};
 const juce::Colour measuredGreen{11, 92, 24};
 
 // The panel alone at its size in the window, with no unit chosen, so
@@ -342,7 +341,7 @@ TEST_F (MeasurePanel, DiscsShowWhichPointsAreMeasured)
         EXPECT_EQ (ring2, ring);
         EXPECT_EQ (centre, measured ? juce::Colours::lightgrey : juce::Colours::orange);
         EXPECT_EQ (hole, centre) << "the centre dot fills the ring's hole";
-        EXPECT_EQ (outside, face);
+        EXPECT_EQ (outside, PixelChecks::face);
     }
 
     EXPECT_TRUE (PixelChecks::hasWhite (image, {40, 5, 145, 20}));  // MEASURE BY POINT

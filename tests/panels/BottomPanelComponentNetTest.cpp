@@ -3,13 +3,13 @@
 #include "app/Globals.h"
 #include "panels/BottomPanelComponent.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/UdpListener.h"
 
 #include <limits>
 
 namespace
 {
-const juce::Colour activeRed{133, 16, 1};
 
 // The output-band panel with a unit on loopback that records what it sends.
 struct OutputBandPanelWire : ::testing::Test
@@ -86,7 +86,7 @@ TEST_F (OutputBandPanelWire, EachMuteClickSendsTheNewStateAndShowsIt)
             button->triggerClick();
             EXPECT_EQ (describeAll (sent()), "MT " + juce::String (m.band) + " " + juce::String ((int)muted));
             EXPECT_EQ (button->state, muted);
-            EXPECT_EQ (button->fillColour, muted ? activeRed : juce::Colours::green);
+            EXPECT_EQ (button->fillColour, muted ? PixelChecks::activeRed : juce::Colours::green);
             EXPECT_EQ ((panel.*m.get)(), muted);
         }
     }
@@ -105,7 +105,7 @@ TEST_F (OutputBandPanelWire, MuteSettersAlwaysSendChangedOrNot)
             (panel.*m.set) (muted);
             EXPECT_EQ (describeAll (sent()), "MT " + juce::String (m.band) + " " + juce::String ((int)muted));
             EXPECT_EQ (button->state, muted);
-            EXPECT_EQ (button->fillColour, muted ? activeRed : juce::Colours::green);
+            EXPECT_EQ (button->fillColour, muted ? PixelChecks::activeRed : juce::Colours::green);
             EXPECT_EQ ((panel.*m.get)(), muted);
         }
     }
@@ -129,7 +129,7 @@ TEST_F (OutputBandPanelWire, ADisabledMuteIgnoresClicksButNotItsSetter)
 
     panel.setM4Mute (true);
     EXPECT_EQ (describeAll (sent()), "MT 4 1");
-    EXPECT_EQ (panel.bandMute4->fillColour, activeRed);
+    EXPECT_EQ (panel.bandMute4->fillColour, PixelChecks::activeRed);
     EXPECT_TRUE (panel.getM4Mute());
 }
 

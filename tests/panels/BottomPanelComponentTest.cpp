@@ -2,6 +2,7 @@
 
 #include "panels/BottomPanelComponent.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelChecks.h"
 
 #include <cmath>
 #include <functional>
@@ -9,8 +10,6 @@
 
 namespace
 {
-const juce::Colour face{83, 88, 95};
-const juce::Colour activeRed{133, 16, 1};
 const juce::Colour labelBlue{40, 107, 179};
 
 // A panel at its size in the window, as the main view places it.
@@ -391,7 +390,7 @@ TEST_F (OutputBandPanel, PaintsTheFaceBordersPointersAndScale)
     savePicture (image, "panel-at-start");
 
     // face, outline and the three column borders
-    EXPECT_EQ (opaque (image.getPixelAt (40, 293)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (40, 293)), PixelChecks::face);
     EXPECT_EQ (opaque (image.getPixelAt (100, 297)), juce::Colours::grey);
     EXPECT_EQ (opaque (image.getPixelAt (338, 150)), juce::Colours::grey);
     for (int x : {84, 169, 254})
@@ -401,20 +400,20 @@ TEST_F (OutputBandPanel, PaintsTheFaceBordersPointersAndScale)
     EXPECT_EQ (opaque (image.getPixelAt (169, 35)), labelBlue);
     EXPECT_EQ (opaque (image.getPixelAt (254, 35)), labelBlue);
     EXPECT_EQ (opaque (image.getPixelAt (84, 35)), juce::Colours::grey);
-    EXPECT_EQ (opaque (image.getPixelAt (80, 35)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (80, 35)), PixelChecks::face);
 
     // ticks at 50, 62, 75 ... 250 in every column, nothing between them
     for (int column : {0, 84, 169, 254})
     {
         for (int y : {50, 62, 75, 87, 237, 250})
             EXPECT_EQ (opaque (image.getPixelAt (column + 27, y)), juce::Colours::white) << column << "," << y;
-        EXPECT_EQ (opaque (image.getPixelAt (column + 27, 56)), face) << column;
-        EXPECT_EQ (opaque (image.getPixelAt (column + 27, 251)), face) << column;
+        EXPECT_EQ (opaque (image.getPixelAt (column + 27, 56)), PixelChecks::face) << column;
+        EXPECT_EQ (opaque (image.getPixelAt (column + 27, 251)), PixelChecks::face) << column;
     }
 
     // crossover labels in blue, the third one bare
     EXPECT_EQ (opaque (image.getPixelAt (146, 22)), labelBlue);
-    EXPECT_EQ (opaque (image.getPixelAt (61, 22)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (61, 22)), PixelChecks::face);
 }
 
 TEST_F (OutputBandPanel, ShowsMutesAndIndicatorsInTheirColours)
@@ -434,7 +433,10 @@ TEST_F (OutputBandPanel, ShowsMutesAndIndicatorsInTheirColours)
     {
         int x;
         juce::Colour fill;
-    } mutes[] = {{114, juce::Colours::green}, {199, activeRed}, {289, juce::Colours::green}, {25, activeRed}};
+    } mutes[] = {{114, juce::Colours::green},
+                 {199, PixelChecks::activeRed},
+                 {289, juce::Colours::green},
+                 {25, PixelChecks::activeRed}};
     for (const auto& m : mutes)
         EXPECT_EQ (opaque (image.getPixelAt (m.x + 2, 30)), m.fill) << m.x;
 

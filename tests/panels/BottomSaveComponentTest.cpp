@@ -7,7 +7,6 @@
 
 namespace
 {
-const juce::Colour face{83, 88, 95};
 
 // The system-information panel at its size in the window.
 struct InfoPanel : ::testing::Test
@@ -105,14 +104,14 @@ TEST_F (InfoPanel, PictureFillsTheWidthAndNeverTakesTheMouse)
     const auto opaque = [] (juce::Colour c) { return c.withAlpha ((juce::uint8)255); };
 
     // Face and outline; the title line at y 30.
-    EXPECT_EQ (opaque (image.getPixelAt (200, 270)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (200, 270)), PixelChecks::face);
     EXPECT_EQ (opaque (image.getPixelAt (0, 150)), juce::Colour (juce::Colours::grey));
     EXPECT_GT (image.getPixelAt (100, 30).getBrightness(), 0.6f);
 
     // The picture, 225 by 55 at y 42: the rows above and below it are face.
-    EXPECT_EQ (opaque (image.getPixelAt (112, 41)), face);
-    EXPECT_EQ (opaque (image.getPixelAt (112, 98)), face);
-    EXPECT_NE (opaque (image.getPixelAt (112, 70)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (112, 41)), PixelChecks::face);
+    EXPECT_EQ (opaque (image.getPixelAt (112, 98)), PixelChecks::face);
+    EXPECT_NE (opaque (image.getPixelAt (112, 70)), PixelChecks::face);
 
     // The button's hit test refuses every point of the picture.
     juce::Component& button = picture();

@@ -66,14 +66,6 @@ protected:
     MainContentComponent view;
     BottomSystemComponent& panel = view.bottomSystemComponent;
 };
-
-juce::StringArray lines (std::initializer_list<const char*> l)
-{
-    juce::StringArray a;
-    for (auto* s : l)
-        a.add (s);
-    return a;
-}
 } // namespace
 
 TEST_F (SystemPanelWire, StartUpAppliesMainToTheOutputBandsAndSendsNothing)
@@ -121,15 +113,15 @@ TEST_F (SystemPanelWire, FilterTapAndClockSourceChoicesSendTheirCommands)
     connect();
 
     const std::pair<std::function<void()>, juce::StringArray> steps[] = {
-        {[&] { panel.setComboFilterValue (3); }, lines ({"AP 1024"})},
-        {[&] { panel.setComboFilterValue (9); }, lines ({"AP 0"})},
+        {[&] { panel.setComboFilterValue (3); }, juce::StringArray ({"AP 1024"})},
+        {[&] { panel.setComboFilterValue (9); }, juce::StringArray ({"AP 0"})},
         {[&] { panel.setComboFilterValue (9); }, {}},
-        {[&] { panel.setComboFilterValue (1); }, lines ({"AP 256"})},
+        {[&] { panel.setComboFilterValue (1); }, juce::StringArray ({"AP 256"})},
         {[&] { panel.setComboFilterValue (1); }, {}},
-        {[&] { panel.setComboCSValue (6); }, lines ({"CS 3"})},
-        {[&] { panel.setComboCSValue (1); }, lines ({"CS 1", "SC 1"})},
+        {[&] { panel.setComboCSValue (6); }, juce::StringArray ({"CS 3"})},
+        {[&] { panel.setComboCSValue (1); }, juce::StringArray ({"CS 1", "SC 1"})},
         {[&] { panel.setComboCSValue (1); }, {}},
-        {[&] { panel.setComboCSValue (5); }, lines ({"CS 2"})},
+        {[&] { panel.setComboCSValue (5); }, juce::StringArray ({"CS 2"})},
         {[&] { panel.setComboCSValue (2); }, {}},
         {[&] { panel.setComboSFValue (2); }, {}},
         {[&] { panel.setLabelSL ("96k Hz"); }, {}},

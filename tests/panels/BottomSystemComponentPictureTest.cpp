@@ -2,10 +2,10 @@
 
 #include "panels/BottomSystemComponent.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelChecks.h"
 
 namespace
 {
-const juce::Colour face{83, 88, 95};
 
 juce::Colour opaque (juce::Colour c)
 {
@@ -28,10 +28,11 @@ TEST (BottomSystemComponentPicture, FaceTitleLineAndBlackCombos)
         juce::PNGImageFormat().writeImageToStream (image, out);
     }
 
-    EXPECT_EQ (opaque (image.getPixelAt (10, 260)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (10, 260)), PixelChecks::face);
     EXPECT_EQ (opaque (image.getPixelAt (0, 150)), juce::Colours::grey) << "outline";
-    EXPECT_GT (image.getPixelAt (100, 30).getBrightness(), face.getBrightness() + 0.1f) << "line under the title";
-    EXPECT_EQ (opaque (image.getPixelAt (100, 36)), face);
+    EXPECT_GT (image.getPixelAt (100, 30).getBrightness(), PixelChecks::face.getBrightness() + 0.1f)
+        << "line under the title";
+    EXPECT_EQ (opaque (image.getPixelAt (100, 36)), PixelChecks::face);
 
     // The three shown combos are black boxes; left of their centred text.
     for (int y : {40, 120, 160})

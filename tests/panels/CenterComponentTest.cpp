@@ -70,7 +70,7 @@ TEST_F (CentreHost, StartsWithTheResponsePageInFrontAndItsTabOrange)
 
     for (auto* tab : {host.curveDesignTab.get(), host.responseTab.get()})
     {
-        EXPECT_EQ (tab->backgroundColour, juce::Colour (83, 88, 95));
+        EXPECT_EQ (tab->backgroundColour, PixelChecks::face);
         EXPECT_TRUE (tab->isVisible());
         EXPECT_EQ (tab->getParentComponent(), &host);
     }
@@ -134,8 +134,6 @@ TEST_F (CentreHost, PaintsTheFaceTheTabRuleAndTheTabDivider)
         host.paint (g);
     }
 
-    const juce::Colour face{83, 88, 95};
-
     for (auto p : {juce::Point<int> (0, 100), juce::Point<int> (722, 100), juce::Point<int> (300, 0),
                    juce::Point<int> (300, 357), juce::Point<int> (5, 30), juce::Point<int> (700, 30),
                    juce::Point<int> (140, 0), juce::Point<int> (140, 15), juce::Point<int> (140, 29)})
@@ -143,7 +141,7 @@ TEST_F (CentreHost, PaintsTheFaceTheTabRuleAndTheTabDivider)
 
     for (auto p : {juce::Point<int> (300, 29), juce::Point<int> (300, 31), juce::Point<int> (139, 15),
                    juce::Point<int> (141, 15), juce::Point<int> (140, 31), juce::Point<int> (300, 200)})
-        EXPECT_EQ (image.getPixelAt (p.x, p.y), face) << p.toString();
+        EXPECT_EQ (image.getPixelAt (p.x, p.y), PixelChecks::face) << p.toString();
 }
 
 TEST (TabButton, DrawsFillAndCentredTextTheSameInEveryState)
@@ -154,7 +152,7 @@ TEST (TabButton, DrawsFillAndCentredTextTheSameInEveryState)
 
     tab.setSize (100, 20);
     tab.textColour = juce::Colours::orange;
-    tab.backgroundColour = juce::Colour (83, 88, 95);
+    tab.backgroundColour = PixelChecks::face;
 
     const auto idle = paintButton (tab, false, false);
     EXPECT_TRUE (sameImages (idle, paintButton (tab, true, false)));
@@ -162,8 +160,8 @@ TEST (TabButton, DrawsFillAndCentredTextTheSameInEveryState)
     tab.setToggleState (true, juce::dontSendNotification);
     EXPECT_TRUE (sameImages (idle, paintButton (tab, false, false)));
 
-    EXPECT_EQ (idle.getPixelAt (0, 0), juce::Colour (83, 88, 95));
-    EXPECT_EQ (idle.getPixelAt (99, 19), juce::Colour (83, 88, 95));
+    EXPECT_EQ (idle.getPixelAt (0, 0), PixelChecks::face);
+    EXPECT_EQ (idle.getPixelAt (99, 19), PixelChecks::face);
     EXPECT_TRUE (hasColour (idle, juce::Colours::orange));
 }
 

@@ -7,7 +7,6 @@
 
 namespace
 {
-const juce::Colour activeRed{133, 16, 1};
 
 juce::Image paintDirectly (CustomButton& button, bool over, bool down)
 {
@@ -38,7 +37,7 @@ TEST (CustomButton, ToggleFlipsTheStateAndShowsItInRedOrGreen)
     {
         bool state;
         juce::Colour fill;
-    } steps[] = {{true, activeRed}, {false, juce::Colours::green}, {true, activeRed}};
+    } steps[] = {{true, PixelChecks::activeRed}, {false, juce::Colours::green}, {true, PixelChecks::activeRed}};
 
     for (const auto& step : steps)
     {
@@ -98,7 +97,7 @@ TEST (CustomButton, PaintsARoundedBodyWithDarkGreyCornersAndItsText)
 
 TEST (CustomButton, LooksTheSameHoveredPressedOrDisabled)
 {
-    CustomButton b ("M", juce::Colours::white, activeRed);
+    CustomButton b ("M", juce::Colours::white, PixelChecks::activeRed);
     b.setBounds (0, 0, 20, 20);
 
     const auto plain = paintDirectly (b, false, false);
@@ -107,5 +106,5 @@ TEST (CustomButton, LooksTheSameHoveredPressedOrDisabled)
 
     b.setEnabled (false);
     EXPECT_TRUE (sameImages (plain, paintDirectly (b, false, false)));
-    EXPECT_EQ (plain.getPixelAt (2, 10), activeRed);
+    EXPECT_EQ (plain.getPixelAt (2, 10), PixelChecks::activeRed);
 }

@@ -39,14 +39,6 @@ protected:
     LeftComponent& panel = view.leftComponent;
     LeftComponentParts parts{view.leftComponent};
 };
-
-juce::StringArray lines (std::initializer_list<const char*> l)
-{
-    juce::StringArray a;
-    for (auto* s : l)
-        a.add (s);
-    return a;
-}
 } // namespace
 
 TEST_F (InputPanelWire, CheckStartSendsGainsBandLevelsThenCM3InThisOrder)
@@ -64,10 +56,10 @@ TEST_F (InputPanelWire, CheckStartSendsGainsBandLevelsThenCM3InThisOrder)
 
     parts.meter->setValue (-30.0);
     click (parts.check());
-    EXPECT_EQ (sent(), lines ({"ML 150", "NL -30", "LV 1 -3", "LV 3 -6", "LV 5 2", "LV 7 -9", "CM 3"}));
+    EXPECT_EQ (sent(), juce::StringArray ({"ML 150", "NL -30", "LV 1 -3", "LV 3 -6", "LV 5 2", "LV 7 -9", "CM 3"}));
 
     click (parts.check());
-    EXPECT_EQ (sent(), lines ({"CM 4"}));
+    EXPECT_EQ (sent(), juce::StringArray ({"CM 4"}));
     EXPECT_DOUBLE_EQ (parts.meter->getValue(), 0.0) << "the input meter is dark after the CHECK";
 }
 
@@ -167,7 +159,7 @@ TEST_F (InputPanelWire, RunningCheckCanAlwaysBeStoppedWhateverMeasureModeDoes)
 
         click (parts.check());
         EXPECT_FALSE (panel.isCheckRunning());
-        EXPECT_EQ (sent(), lines ({"CM 4"}));
+        EXPECT_EQ (sent(), juce::StringArray ({"CM 4"}));
         EXPECT_TRUE (lands (view.rightComponent));
         EXPECT_TRUE (lands (view.topComponent));
         EXPECT_TRUE (lands (parts.measure()));
@@ -182,10 +174,10 @@ TEST_F (InputPanelWire, MeasureSequenceSendsMT5CRAndStereoChangedOrNot)
     connect();
 
     const std::pair<std::function<void()>, juce::StringArray> steps[] = {
-        {[&] { click (parts.measure()); }, lines ({"MT 5 1", "CR 1", "MD 83"})},
-        {[&] { panel.setM48v (true); }, lines ({"MT 5 1", "CR 1", "MD 83"})},
-        {[&] { click (parts.measure()); }, lines ({"MT 5 0", "CR 0", "MD 83"})},
-        {[&] { panel.setM48v (false); }, lines ({"MT 5 0", "CR 0", "MD 83"})},
+        {[&] { click (parts.measure()); }, juce::StringArray ({"MT 5 1", "CR 1", "MD 83"})},
+        {[&] { panel.setM48v (true); }, juce::StringArray ({"MT 5 1", "CR 1", "MD 83"})},
+        {[&] { click (parts.measure()); }, juce::StringArray ({"MT 5 0", "CR 0", "MD 83"})},
+        {[&] { panel.setM48v (false); }, juce::StringArray ({"MT 5 0", "CR 0", "MD 83"})},
     };
 
     for (const auto& [act, expected] : steps)
@@ -203,7 +195,7 @@ TEST_F (InputPanelWire, ChannelButtonsSendMD)
     click (parts.left());
     click (parts.right());
     click (parts.stereo());
-    EXPECT_EQ (sent(), lines ({"MD 76", "MD 82", "MD 83"}));
+    EXPECT_EQ (sent(), juce::StringArray ({"MD 76", "MD 82", "MD 83"}));
 }
 
 TEST_F (InputPanelWire, FaderSettersSendOnceTheNotificationRunsAndOnlyOnChange)
@@ -211,12 +203,12 @@ TEST_F (InputPanelWire, FaderSettersSendOnceTheNotificationRunsAndOnlyOnChange)
     connect();
 
     const std::pair<std::function<void()>, juce::StringArray> steps[] = {
-        {[&] { panel.setMlValue (150.0f); }, lines ({"ML 150"})},
+        {[&] { panel.setMlValue (150.0f); }, juce::StringArray ({"ML 150"})},
         {[&] { panel.setMlValue (150.0f); }, {}},
         {[&] { panel.setMlValue (150.3f); }, {}},
-        {[&] { panel.setMlValue (500.0f); }, lines ({"ML 208"})},
-        {[&] { panel.setNlValue (-3.4f); }, lines ({"NL -3"})},
-        {[&] { panel.setNlValue (-200.0f); }, lines ({"NL -80"})},
+        {[&] { panel.setMlValue (500.0f); }, juce::StringArray ({"ML 208"})},
+        {[&] { panel.setNlValue (-3.4f); }, juce::StringArray ({"NL -3"})},
+        {[&] { panel.setNlValue (-200.0f); }, juce::StringArray ({"NL -80"})},
         {[&] { panel.setNlValue (-200.0f); }, {}},
     };
 
@@ -234,6 +226,6 @@ TEST_F (InputPanelWire, FaderMovedDuringCheckSendsAtOnce)
     connect();
 
     parts.micGain->setValue (120.0, juce::sendNotificationSync);
-    EXPECT_EQ (sent(), lines ({"ML 120"}));
+    EXPECT_EQ (sent(), juce::StringArray ({"ML 120"}));
     click (parts.check());
 }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/panels/LeftComponentParts.h"
+#include "tests/support/PixelChecks.h"
 
 namespace
 {
-const juce::Colour face{83, 88, 95};
-const juce::Colour activeRed{133, 16, 1};
 const juce::Colour meterGreen{0, 136, 43};
 
 juce::Image render (juce::Component& c, const char* pngName)
@@ -57,11 +56,13 @@ TEST (LeftComponentPicture, FaceScaleAndMeasureButtonColours)
     LoosePanel p;
     auto off = render (p.panel, "inpanel-left-off.png");
 
-    EXPECT_EQ (opaque (off.getPixelAt (160, 200)), face);
+    EXPECT_EQ (opaque (off.getPixelAt (160, 200)), PixelChecks::face);
     EXPECT_EQ (opaque (off.getPixelAt (0, 100)), juce::Colours::grey) << "outline";
-    EXPECT_EQ (opaque (off.getPixelAt (32, 38)), face) << "between two MIC GAIN ticks";
-    EXPECT_GT (off.getPixelAt (32, 31).getBrightness(), face.getBrightness() + 0.1f) << "MIC GAIN tick at y 31";
-    EXPECT_GT (off.getPixelAt (92, 30).getBrightness(), face.getBrightness() + 0.1f) << "meter tick at y 30";
+    EXPECT_EQ (opaque (off.getPixelAt (32, 38)), PixelChecks::face) << "between two MIC GAIN ticks";
+    EXPECT_GT (off.getPixelAt (32, 31).getBrightness(), PixelChecks::face.getBrightness() + 0.1f)
+        << "MIC GAIN tick at y 31";
+    EXPECT_GT (off.getPixelAt (92, 30).getBrightness(), PixelChecks::face.getBrightness() + 0.1f)
+        << "meter tick at y 30";
 
     // Inside the pill's left end, clear of the outline and of the text.
     const juce::Point<int> pill{10 + 6, 5 + 10};
@@ -69,7 +70,7 @@ TEST (LeftComponentPicture, FaceScaleAndMeasureButtonColours)
 
     p.panel.setM48v (true);
     auto on = render (p.panel, "inpanel-left-on.png");
-    EXPECT_EQ (opaque (on.getPixelAt (pill.x, pill.y)), activeRed);
+    EXPECT_EQ (opaque (on.getPixelAt (pill.x, pill.y)), PixelChecks::activeRed);
 }
 
 TEST (LeftComponentPicture, RunningCheckAndChosenChannelShowOrangeText)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/panels/LeftComponentParts.h"
+#include "tests/support/PixelChecks.h"
 
 #include <cmath>
 #include <functional>
@@ -8,7 +9,6 @@
 
 namespace
 {
-const juce::Colour activeRed{133, 16, 1};
 
 // A panel on its own, at the size the main view gives it. No unit is chosen,
 // so every command is dropped; the panel changes all the same.
@@ -162,7 +162,7 @@ TEST (LeftComponent, MeasureButtonTogglesMeasureModeAndResetsTheChannelToStereo)
         EXPECT_EQ (LeftComponent::getM48v(), s.on);
         EXPECT_EQ (p.parts.measure().getButtonText(), s.on ? "Measure ON" : "Measure OFF");
         EXPECT_EQ (p.parts.measure().findColour (juce::TextButton::buttonColourId),
-                   s.on ? activeRed : juce::Colours::darkgreen);
+                   s.on ? PixelChecks::activeRed : juce::Colours::darkgreen);
         EXPECT_EQ (textColourOf (p.parts.left()), juce::Colours::white);
         EXPECT_EQ (textColourOf (p.parts.right()), juce::Colours::white);
         EXPECT_EQ (textColourOf (p.parts.stereo()), juce::Colours::orange);

@@ -5,6 +5,7 @@
 #include "panels/RightComponent.h"
 #include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/SentCommands.h"
 
 #include <functional>
@@ -98,7 +99,7 @@ TEST_F (OutputPanelWire, MuteClicksToggleAndKeepTheText)
 
     click (parts.mute);
     EXPECT_TRUE (panel.getMuteStatus());
-    EXPECT_EQ (parts.mute.findColour (juce::TextButton::buttonColourId), juce::Colour (133, 16, 1));
+    EXPECT_EQ (parts.mute.findColour (juce::TextButton::buttonColourId), PixelChecks::activeRed);
     EXPECT_EQ (sent(), lines ({"MU 1"}));
     EXPECT_EQ (parts.mute.getButtonText(), "MUTE");
 }

@@ -11,8 +11,6 @@
 
 namespace
 {
-const juce::Colour face{83, 88, 95};
-const juce::Colour activeRed{133, 16, 1};
 const juce::Colour darkGreen{juce::Colours::darkgreen};
 const juce::Colour meterGreen{0, 136, 43};
 const juce::Colour meterOrange{222, 106, 16};
@@ -66,8 +64,8 @@ TEST_F (OutputPanel, IsBuiltAsTheUserFirstSeesIt)
 
     EXPECT_EQ (parts.bypass.getButtonText(), "BYPASS");
     EXPECT_EQ (parts.mute.getButtonText(), "MUTE");
-    EXPECT_EQ (parts.bypass.findColour (juce::TextButton::buttonColourId), activeRed);
-    EXPECT_EQ (parts.mute.findColour (juce::TextButton::buttonColourId), activeRed);
+    EXPECT_EQ (parts.bypass.findColour (juce::TextButton::buttonColourId), PixelChecks::activeRed);
+    EXPECT_EQ (parts.mute.findColour (juce::TextButton::buttonColourId), PixelChecks::activeRed);
     EXPECT_FALSE (parts.bypass.getClickingTogglesState());
 
     for (auto* meter : {&parts.meter1, &parts.meter2})
@@ -114,23 +112,23 @@ TEST_F (OutputPanel, PictureShowsFaceScaleAndEngagedButtons)
     const auto image = render();
     savePicture (image, "at-start");
 
-    EXPECT_EQ (opaque (image.getPixelAt (8, 150)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (8, 150)), PixelChecks::face);
     EXPECT_EQ (opaque (image.getPixelAt (0, 150)), juce::Colour (juce::Colours::grey));
     EXPECT_EQ (opaque (image.getPixelAt (64, 0)), juce::Colour (juce::Colours::grey));
 
     // Both buttons start engaged, in active red at full saturation.
-    EXPECT_EQ (opaque (image.getPixelAt (10, 342)), activeRed);
-    EXPECT_EQ (opaque (image.getPixelAt (78, 342)), activeRed);
+    EXPECT_EQ (opaque (image.getPixelAt (10, 342)), PixelChecks::activeRed);
+    EXPECT_EQ (opaque (image.getPixelAt (78, 342)), PixelChecks::activeRed);
 
     // The 17 ticks, white over the face at y 36 + 16.25 i, from x 35 to 40;
     // between two ticks the face shows.
     for (int i = 0; i <= 16; ++i)
     {
         const auto y = (int)(36.0f + 16.25f * (float)i);
-        EXPECT_GT (image.getPixelAt (37, y).getBrightness(), face.getBrightness() + 0.15f) << i;
+        EXPECT_GT (image.getPixelAt (37, y).getBrightness(), PixelChecks::face.getBrightness() + 0.15f) << i;
     }
 
-    EXPECT_EQ (opaque (image.getPixelAt (37, 44)), face);
+    EXPECT_EQ (opaque (image.getPixelAt (37, 44)), PixelChecks::face);
 
     // Scale labels at x 45: something white in the "0" box and the "-60" box.
     const auto hasWhite = [&] (juce::Rectangle<int> box) { return PixelChecks::hasWhite (image, box); };
@@ -163,7 +161,7 @@ TEST_F (OutputPanel, DisplaySettersShowReleasedStateInDarkGreen)
     EXPECT_TRUE (panel.getByPassStatus());
     EXPECT_EQ (parts.bypass.getButtonText(), "BYPASS");
     EXPECT_EQ (parts.mute.getButtonText(), "MUTE");
-    EXPECT_EQ (parts.bypass.findColour (juce::TextButton::buttonColourId), activeRed);
+    EXPECT_EQ (parts.bypass.findColour (juce::TextButton::buttonColourId), PixelChecks::activeRed);
 }
 
 TEST_F (OutputPanel, MetersShowTheLevelUnderTheCover)

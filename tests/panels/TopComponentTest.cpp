@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "tests/panels/TopComponentTestHelpers.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelChecks.h"
 
 namespace
 {
@@ -109,14 +110,12 @@ TEST_F (TopBar, PaintsTheFaceWithItsColumnLines)
         bar.paint (g);
     }
 
-    const juce::Colour face{83, 88, 95};
-
     for (int x : {102, 340, 468, 596, 723, 851})
         for (int y : {0, 29, 57})
             EXPECT_EQ (image.getPixelAt (x, y), juce::Colours::grey) << x << "," << y;
 
     for (int x : {101, 103, 200, 339, 341, 850, 852})
-        EXPECT_EQ (image.getPixelAt (x, 29), face) << x;
+        EXPECT_EQ (image.getPixelAt (x, 29), PixelChecks::face) << x;
 
     EXPECT_EQ (image.getPixelAt (0, 20), juce::Colours::grey);
     EXPECT_EQ (image.getPixelAt (1021, 20), juce::Colours::grey);

@@ -2,20 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The first descendant of the given type, depth first.
-template <typename Widget> Widget* findChildOf (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* w = dynamic_cast<Widget*> (child))
-            return w;
-
-        if (auto* w = findChildOf<Widget> (*child))
-            return w;
-    }
-
-    return nullptr;
-}
+#include "tests/support/FindChild.h"
 
 // Types a file's path into the next file chooser that opens (the
 // framework's own dialog where the desktop has none) and presses Return, as
@@ -25,13 +12,18 @@ template <typename Widget> Widget* findChildOf (juce::Component& parent)
 class ChooserTyper : private juce::Timer
 {
 public:
-    explicit ChooserTyper (const juce::File& fileToType) : file (fileToType) { startTimer (50); }
+    explicit ChooserTyper (const juce::File& fileToType, const juce::String& otherExtensionToTry = "txt")
+        : file (fileToType), otherExtension (otherExtensionToTry)
+    {
+        startTimer (50);
+    }
+
     ~ChooserTyper() override { stopTimer(); }
 
     juce::String title;
     juce::File folder;
     bool takesTheFile = false;        // its filter lets the typed file through
-    bool takesOtherExtensions = true; // ... and the same name ending in ".txt"
+    bool takesOtherExtensions = true; // ... and the same name with the other extension
 
 private:
     void timerCallback() override
@@ -55,7 +47,7 @@ private:
             title = window->getName();
             folder = browser->getRoot();
             takesTheFile = browser->isFileSuitable (file);
-            takesOtherExtensions = browser->isFileSuitable (file.withFileExtension ("txt"));
+            takesOtherExtensions = browser->isFileSuitable (file.withFileExtension (otherExtension));
             typed = true;
             typedInto = window;
             typedAt = juce::Time::getMillisecondCounter();
@@ -69,6 +61,7 @@ private:
     }
 
     const juce::File file;
+    const juce::String otherExtension;
     bool typed = false;
     juce::Component::SafePointer<juce::Component> typedInto;
     juce::uint32 typedAt = 0;

@@ -5,6 +5,11 @@
 // Small checks on rendered pictures, shared by the panels' picture tests.
 namespace PixelChecks
 {
+// The colours the pictures are held to, stated apart from the code they check.
+inline const juce::Colour face{83, 88, 95};       // every panel's face
+inline const juce::Colour activeRed{133, 16, 1};  // an engaged button
+inline const juce::Colour pageColour{23, 43, 63}; // behind the centre's pages
+
 inline bool sameImages (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
