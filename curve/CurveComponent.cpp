@@ -387,8 +387,9 @@ void CurveComponent::paintMarkers (juce::Graphics& g, const CurveFrame& f)
         g.setColour (juce::Colours::grey);
         g.fillRect (box);
         g.setColour (juce::Colours::white);
-        g.drawText ("Apply From " + CurveFrame::markerText (f.markerFrequency (x)) + "Hz", box,
-                    juce::Justification::centred, true);
+        // Squeezed rather than cut: the frequency must never lose a digit.
+        g.drawFittedText ("Apply From " + CurveFrame::markerText (f.markerFrequency (x)) + "Hz", box.toNearestInt(),
+                          juce::Justification::centred, 1);
     }
 
     if (isOnPage (currentPosH, width))
@@ -405,8 +406,9 @@ void CurveComponent::paintMarkers (juce::Graphics& g, const CurveFrame& f)
         g.setColour (juce::Colours::grey);
         g.fillRect (box);
         g.setColour (juce::Colours::white);
-        g.drawText ("Apply To " + CurveFrame::markerText (f.markerFrequency (x)) + "Hz", box,
-                    juce::Justification::centred, true);
+        // Squeezed rather than cut: the frequency must never lose a digit.
+        g.drawFittedText ("Apply To " + CurveFrame::markerText (f.markerFrequency (x)) + "Hz", box.toNearestInt(),
+                          juce::Justification::centred, 1);
     }
 }
 

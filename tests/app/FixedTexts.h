@@ -139,8 +139,8 @@ inline const std::vector<Row>& rows()
         {"curve: frequency caption",           "20kHz",          10.0f, 40, D::text},
         {"curve: APPLY (120 x 25)",            "APPLY CURVE DESIGN", 15.0f, 104, D::fitted},
         {"curve: RESET (120 x 25)",            "RESET TO FLAT",  15.0f, 104, D::fitted},
-        {"curve: marker",                      "Apply From 19.95kHz", 14.0f, 100, D::text},
-        {"curve: marker",                      "Apply To 19.95kHz", 14.0f, 100, D::text},
+        {"curve: marker",                      "Apply From 19.95kHz", 14.0f, 100, D::fitted},
+        {"curve: marker",                      "Apply To 19.95kHz", 14.0f, 100, D::fitted},
         {"curve: point",                       "19999Hz  -12dB", 14.0f, 100, D::text},
 
         // Measurement panel

@@ -3,14 +3,6 @@
 #include "lookandfeel/SquareLookAndFeel.h"
 #include "tests/app/FixedTexts.h"
 
-#include <set>
-
-namespace
-{
-// Too wide for its box in every candidate typeface: drawn with "...".
-const std::set<juce::String> cutInEveryFace{"Apply From 19.95kHz"};
-} // namespace
-
 TEST (TextFit, TheDefaultFaceIsTheEmbeddedOneWhereAvenirNextIsMissing)
 {
     if (juce::Font::findAllTypefaceNames().contains ("Avenir Next"))
@@ -26,13 +18,9 @@ TEST (TextFit, EveryFixedTextFitsItsBox)
         const juce::Font font (row.height);
         const auto wide = font.getStringWidthFloat (row.text);
 
-        if (cutInEveryFace.count (row.text) != 0)
-            EXPECT_FALSE (FixedTexts::keepsWhole (row, font))
-                << row.text << " now fits: take it off the list of texts that cannot";
-        else
-            EXPECT_TRUE (FixedTexts::keepsWhole (row, font))
-                << row.where << ": \"" << row.text << "\" is " << wide << " wide at height " << row.height
-                << ", its box " << row.width;
+        EXPECT_TRUE (FixedTexts::keepsWhole (row, font))
+            << row.where << ": \"" << row.text << "\" is " << wide << " wide at height " << row.height
+            << ", its box " << row.width;
     }
 }
 
