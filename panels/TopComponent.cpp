@@ -8,7 +8,6 @@
 #include "app/MainComponent.h"
 #include "files/CurveEditorState.h"
 #include "files/DemoBackgroundThread.h"
-#include "files/FileAlerts.h"
 #include "files/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "panels/PanelFace.h"
@@ -518,11 +517,7 @@ int TopComponent::OpenParaFile()
     {
         juce::MouseCursor::showWaitCursor();
         auto file = chooser->getResult();
-
-        if (! file.existsAsFile())
-            FileAlerts::showLoadFailure (file, "The file doesn't exist");
-        else
-            OpenPara (file);
+        OpenPara (file);
     }
 
     return 3;

@@ -50,7 +50,8 @@ public:
     int SavePara (juce::File& file);
 
     // Loads a parameter file into the panels, the curve, the result files
-    // and the device (see ParameterLoader).
+    // and the device (see ParameterLoader); a missing or unreadable file is
+    // shown in a warning box and changes nothing.
     void OpenPara (juce::File& file);
 
     // What "Save Parameter File" does once the file is chosen: gathers the
