@@ -176,7 +176,7 @@ int ParameterFileReader::intValue (const juce::String& text)
     juce::uint32 v = 0;
 
     for (auto c = *s; c >= '0' && c <= '9'; c = *++s)
-        v = v * 10u + (juce::uint32)(c - '0');
+        v = v * 10u + (juce::uint32) (c - '0');
 
     return (int)(negative ? 0u - v : v);
 }

@@ -624,8 +624,8 @@ TEST_F (EndToEnd, AParameterFileBringsBackWhatWasSavedAndTheUnitsOwnData)
         },
         20000));
 
-    const juce::String cacheNames[] = {"reg", "cross", "amplitude", "psd_L.bin", "psd_R.bin",
-                                       "reveivefft1.bin", "reveivefft11.bin", "reveivefft12.bin"};
+    const juce::String cacheNames[] = {"reg",       "cross",           "amplitude",        "psd_L.bin",
+                                       "psd_R.bin", "reveivefft1.bin", "reveivefft11.bin", "reveivefft12.bin"};
     std::map<juce::String, juce::MemoryBlock> cached;
 
     for (const auto& name : cacheNames)
@@ -663,7 +663,8 @@ TEST_F (EndToEnd, AParameterFileBringsBackWhatWasSavedAndTheUnitsOwnData)
         auto& v = *view;
         auto& curve = v.centerComponent.curveDesignPage.curveEditor;
         juce::StringArray s;
-        s.add ("ml " + juce::String (LeftComponent::getMlValue()) + " nl " + juce::String (LeftComponent::getNlValue()));
+        s.add ("ml " + juce::String (LeftComponent::getMlValue()) + " nl " +
+               juce::String (LeftComponent::getNlValue()));
         s.add ("m48v " + juce::String ((int)LeftComponent::getM48v()));
         s.add ("master " + juce::String (v.rightComponent.getMasterSliderValue()) + " mute " +
                juce::String ((int)v.rightComponent.getMuteStatus()));

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <poll.h>
 #include <unistd.h>
@@ -88,7 +88,8 @@ bool parseOptions (int argc, char** argv, SimDeviceOptions& options, juce::Strin
             // The block writer files into the home folder's Music folder.
             const auto home = juce::File::getCurrentWorkingDirectory().getChildFile (value);
 
-            if (! home.getChildFile ("Music").createDirectory() || setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) != 0)
+            if (! home.getChildFile ("Music").createDirectory() ||
+                setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) != 0)
                 return false;
 
             options.keepUploads = true;

@@ -20,7 +20,7 @@ struct SimDeviceOptions
     int announceCount = 1;
     bool discovery = true;
     bool silentHeartbeat = false;
-    juce::String replyHost; // empty: the last requester, else 127.0.0.1
+    juce::String replyHost;   // empty: the last requester, else 127.0.0.1
     bool keepUploads = false; // file the data blocks received, as the application files the device's
 };
 
