@@ -270,3 +270,14 @@ TEST_F (ParameterLoad, AFileThatCannotBeReadChangesNothing)
         pumpMessages();
     }
 }
+
+TEST_F (ParameterLoad, AResultFileThatCannotBeWrittenIsNeitherWrittenNorSent)
+{
+    ASSERT_TRUE (resultFile (2).createDirectory());
+
+    const auto [during, after] = load (write ("<maxNum maxNum=\"2\"/><fft20 fftValue=\"2\"/>"));
+
+    EXPECT_EQ (during, joined ({{"MN 2"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
+    EXPECT_TRUE (resultFile (2).isDirectory());
+    EXPECT_EQ (resultFile (1).getSize(), 0);
+}
