@@ -195,6 +195,8 @@ ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlE
             continue;
         }
 
+        // A setting's element is nothing else; any other may be a curve
+        // point and a table word at once, as its tag says.
         const auto setting = std::find_if (settingElements.begin(), settingElements.end(),
                                            [e] (const SettingElement& s) { return e->hasTagName (s.tag); });
 
