@@ -129,8 +129,12 @@ void writeAndUpload (const ParameterFileReader::Result& result)
     if (f == nullptr)
         return;
 
+    // A result without words leaves the file empty (an empty block has no data pointer).
     const auto bytes = ParameterUpload::resultFileBytes (result);
-    std::fwrite (bytes.getData(), 1, bytes.getSize(), f);
+
+    if (bytes.getSize() > 0)
+        std::fwrite (bytes.getData(), 1, bytes.getSize(), f);
+
     std::fclose (f);
 
     send (ParameterUpload::resultBlocks (result));
