@@ -176,7 +176,7 @@ int ParameterFileReader::intValue (const juce::String& text)
     juce::uint32 v = 0;
 
     for (auto c = *s; c >= '0' && c <= '9'; c = *++s)
-        v = v * 10u + (juce::uint32)(c - '0');
+        v = v * 10u + (juce::uint32) (c - '0');
 
     return (int)(negative ? 0u - v : v);
 }
@@ -195,6 +195,8 @@ ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlE
             continue;
         }
 
+        // A setting's element is nothing else; any other may be a curve
+        // point and a table word at once, as its tag says.
         const auto setting = std::find_if (settingElements.begin(), settingElements.end(),
                                            [e] (const SettingElement& s) { return e->hasTagName (s.tag); });
 

@@ -30,33 +30,87 @@ void restore (MainContentComponent& main, const ParameterFileReader::Value& v)
 
     switch (v.setting)
     {
-    case Setting::red: response.setCurrentPosRed (v.number); break;
-    case Setting::green: response.setCurrentPosGreen (v.number); break;
-    case Setting::blue: response.setCurrentPosBlue (v.number); break;
-    case Setting::micGain: left.setMlValue ((float)v.number); break;
-    case Setting::signal: left.setNlValue ((float)v.number); break;
-    case Setting::m48v: left.setM48v (on); break;
-    case Setting::muteStatus: right.setMuteStatus1 (on); break;
-    case Setting::bypassStatus: right.setByPassStatus (on); break;
-    case Setting::masterValue: right.setMasterSliderValue ((float)v.number); break;
-    case Setting::anaAes: right.setAnalogComboValue (v.number); break;
-    case Setting::clockSource: system.setComboCSValue (v.number); break;
-    case Setting::sampleClock: system.setLabelSL (v.text); break;
-    case Setting::stereoFormat: system.setComboSFValue (v.number); break;
-    case Setting::with: system.setComboSubValue (v.number); break;
-    case Setting::amptitude: system.setComboFilterValue (v.number); break;
-    case Setting::m1mute: bands.setM1Mute (on); break;
-    case Setting::m2mute: bands.setM2Mute (on); break;
-    case Setting::m3mute: bands.setM3Mute (on); break;
-    case Setting::m4mute: bands.setM4Mute (on); break;
-    case Setting::freq1: bands.setFreq1 (v.number); break;
-    case Setting::freq2: bands.setFreq2 (v.number); break;
-    case Setting::freq3: bands.setFreq3 (v.number); break;
-    case Setting::level1: bands.setSliderValueLevel1 (levelOf (v.real)); break;
-    case Setting::level3: bands.setSliderValueLevel3 (levelOf (v.real)); break;
-    case Setting::level5: bands.setSliderValueLevel5 (levelOf (v.real)); break;
-    case Setting::level7: bands.setSliderValueLevel7 (levelOf (v.real)); break;
-    case Setting::textNote: main.bottomMeasureComponent.getTextNote()->setText (v.text, false); break;
+    case Setting::red:
+        response.setCurrentPosRed (v.number);
+        break;
+    case Setting::green:
+        response.setCurrentPosGreen (v.number);
+        break;
+    case Setting::blue:
+        response.setCurrentPosBlue (v.number);
+        break;
+    case Setting::micGain:
+        left.setMlValue ((float)v.number);
+        break;
+    case Setting::signal:
+        left.setNlValue ((float)v.number);
+        break;
+    case Setting::m48v:
+        left.setM48v (on);
+        break;
+    case Setting::muteStatus:
+        right.setMuteStatus1 (on);
+        break;
+    case Setting::bypassStatus:
+        right.setByPassStatus (on);
+        break;
+    case Setting::masterValue:
+        right.setMasterSliderValue ((float)v.number);
+        break;
+    case Setting::anaAes:
+        right.setAnalogComboValue (v.number);
+        break;
+    case Setting::clockSource:
+        system.setComboCSValue (v.number);
+        break;
+    case Setting::sampleClock:
+        system.setLabelSL (v.text);
+        break;
+    case Setting::stereoFormat:
+        system.setComboSFValue (v.number);
+        break;
+    case Setting::with:
+        system.setComboSubValue (v.number);
+        break;
+    case Setting::amptitude:
+        system.setComboFilterValue (v.number);
+        break;
+    case Setting::m1mute:
+        bands.setM1Mute (on);
+        break;
+    case Setting::m2mute:
+        bands.setM2Mute (on);
+        break;
+    case Setting::m3mute:
+        bands.setM3Mute (on);
+        break;
+    case Setting::m4mute:
+        bands.setM4Mute (on);
+        break;
+    case Setting::freq1:
+        bands.setFreq1 (v.number);
+        break;
+    case Setting::freq2:
+        bands.setFreq2 (v.number);
+        break;
+    case Setting::freq3:
+        bands.setFreq3 (v.number);
+        break;
+    case Setting::level1:
+        bands.setSliderValueLevel1 (levelOf (v.real));
+        break;
+    case Setting::level3:
+        bands.setSliderValueLevel3 (levelOf (v.real));
+        break;
+    case Setting::level5:
+        bands.setSliderValueLevel5 (levelOf (v.real));
+        break;
+    case Setting::level7:
+        bands.setSliderValueLevel7 (levelOf (v.real));
+        break;
+    case Setting::textNote:
+        main.bottomMeasureComponent.getTextNote()->setText (v.text, false);
+        break;
     }
 }
 
@@ -75,8 +129,12 @@ void writeAndUpload (const ParameterFileReader::Result& result)
     if (f == nullptr)
         return;
 
+    // A result without words leaves the file empty (an empty block has no data pointer).
     const auto bytes = ParameterUpload::resultFileBytes (result);
-    std::fwrite (bytes.getData(), 1, bytes.getSize(), f);
+
+    if (bytes.getSize() > 0)
+        std::fwrite (bytes.getData(), 1, bytes.getSize(), f);
+
     std::fclose (f);
 
     send (ParameterUpload::resultBlocks (result));

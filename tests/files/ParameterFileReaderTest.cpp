@@ -1,5 +1,5 @@
-#include "files/ParameterFile.h"
 #include "files/ParameterFileReader.h"
+#include "files/ParameterFile.h"
 #include "link/CacheFiles.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -144,8 +144,13 @@ TEST (ParameterFileReader, StoresTableWordsAtTheIndexTheirTagNames)
 TEST (ParameterFileReader, KeepsMaxNumWithinTheMeasuringPoints)
 {
     const std::pair<const char*, int> cases[] = {
-        {"", 0}, {"<maxNum maxNum=\"3\"/>", 3}, {"<maxNum maxNum=\"5\"/>", 5}, {"<maxNum maxNum=\"9\"/>", 5},
-        {"<maxNum maxNum=\"12\"/>", 5}, {"<maxNum maxNum=\"-2\"/>", 0}, {"<maxnum maxNum=\"2\"/>", 2},
+        {"", 0},
+        {"<maxNum maxNum=\"3\"/>", 3},
+        {"<maxNum maxNum=\"5\"/>", 5},
+        {"<maxNum maxNum=\"9\"/>", 5},
+        {"<maxNum maxNum=\"12\"/>", 5},
+        {"<maxNum maxNum=\"-2\"/>", 0},
+        {"<maxnum maxNum=\"2\"/>", 2},
         {"<maxNum maxNum=\"4294967297\"/>", 1},
     };
 
@@ -213,9 +218,18 @@ TEST (ParameterFileReader, RefusesWhatIsNotAParameterFile)
 TEST (ParameterFileReader, ReadsIntsAsTheFrameworkDoesWithoutOverflow)
 {
     const std::pair<const char*, int> cases[] = {
-        {"190", 190},        {"190.5", 190},           {"-3.5", -3},         {" \t12x", 12},
-        {"+5", 0},           {"", 0},                  {"abc", 0},           {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN}, {"2147483648", INT_MIN}, {"4294967295", -1}, {"-0", 0},
+        {"190", 190},
+        {"190.5", 190},
+        {"-3.5", -3},
+        {" \t12x", 12},
+        {"+5", 0},
+        {"", 0},
+        {"abc", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", INT_MIN},
+        {"4294967295", -1},
+        {"-0", 0},
     };
 
     for (const auto& [text, value] : cases)
@@ -238,7 +252,7 @@ TEST (ParameterFileReader, ReadsBackWhatTheSaveWrote)
 
     std::vector<juce::int32> psd (Reader::psdWords);
     for (size_t i = 0; i < psd.size(); ++i)
-        psd[i] = (juce::int32)(i * 2654435761u); // every sign and size
+        psd[i] = (juce::int32) (i * 2654435761u); // every sign and size
 
     putWords (CacheFiles::cachePath ("reg"), {INT_MIN, -1, INT_MAX});
     putWords (CacheFiles::cachePath ("psd_L.bin"), psd);

@@ -35,8 +35,7 @@ struct ParameterLoad : public ::testing::Test
     juce::File write (const juce::String& children)
     {
         const auto file = music.file ("room.parameter");
-        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n \n<allValue>" + children +
-                              "</allValue>");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n \n<allValue>" + children + "</allValue>");
         return file;
     }
 
@@ -156,14 +155,17 @@ juce::StringArray joined (std::initializer_list<juce::StringArray> parts)
 
 TEST_F (ParameterLoad, SendsTheSwitchesThenTheResultsThenTheTablesAndTheSlidersLater)
 {
-    const auto [during, after] =
-        load (write ("<micGain ml=\"150.5\"/><m48v m48vValue=\"1\"/><muteStatus mute=\"1\"/>"
-                     "<bypassStatus bypass=\"1\"/><maxNum maxNum=\"3\"/><m2mute m2mute=\"1\"/>"
-                     "<m4mute m4mute=\"0\"/><reg0 regValue=\"5\"/><fft10 fftValue=\"1\"/>"));
+    const auto [during, after] = load (write ("<micGain ml=\"150.5\"/><m48v m48vValue=\"1\"/><muteStatus mute=\"1\"/>"
+                                              "<bypassStatus bypass=\"1\"/><maxNum maxNum=\"3\"/><m2mute m2mute=\"1\"/>"
+                                              "<m4mute m4mute=\"0\"/><reg0 regValue=\"5\"/><fft10 fftValue=\"1\"/>"));
 
     EXPECT_EQ (during, joined ({{"MT 5 1", "CR 1", "MD 83", "MU 1", "OP 0", "MT 2 1", "MT 4 0", "MN 3"},
-                                resultUpload (1), resultUpload (2), resultUpload (3), resultUpload (11),
-                                resultUpload (12), tableUpload()}));
+                                resultUpload (1),
+                                resultUpload (2),
+                                resultUpload (3),
+                                resultUpload (11),
+                                resultUpload (12),
+                                tableUpload()}));
     EXPECT_EQ (after, juce::StringArray ("ML 150"));
     EXPECT_EQ (LeftComponent::getMlValue(), 150.0f);
     EXPECT_TRUE (view.rightComponent.getByPassStatus());
@@ -244,9 +246,9 @@ TEST_F (ParameterLoad, AChangedCrossoverModeResetsTheMeasurementAfterTheLoad)
 TEST_F (ParameterLoad, AFileThatCannotBeReadChangesNothing)
 {
     const juce::String cases[] = {
-        "<micGain ml=\"150\">",                                    // not well-formed
-        "<!DOCTYPE a [<!ENTITY e \"x\">]><allValue/>",             // a document type
-        "<circles><circle0 x=\"1\" y=\"2\"/></circles>",           // another root
+        "<micGain ml=\"150\">",                          // not well-formed
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><allValue/>",   // a document type
+        "<circles><circle0 x=\"1\" y=\"2\"/></circles>", // another root
     };
 
     ASSERT_TRUE (resultFile (11).replaceWithText ("earlier"));
@@ -267,4 +269,15 @@ TEST_F (ParameterLoad, AFileThatCannotBeReadChangesNothing)
         closeAllAlerts();
         pumpMessages();
     }
+}
+
+TEST_F (ParameterLoad, AResultFileThatCannotBeWrittenIsNeitherWrittenNorSent)
+{
+    ASSERT_TRUE (resultFile (2).createDirectory());
+
+    const auto [during, after] = load (write ("<maxNum maxNum=\"2\"/><fft20 fftValue=\"2\"/>"));
+
+    EXPECT_EQ (during, joined ({{"MN 2"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
+    EXPECT_TRUE (resultFile (2).isDirectory());
+    EXPECT_EQ (resultFile (1).getSize(), 0);
 }

@@ -42,8 +42,7 @@ TEST (ParameterUpload, AResultGoesByIndexBetweenItsHeaderAndEnd)
     ParameterFileReader::Result result{3, {{1401, -1}, {0, 3}, {1, 1400}, {2, 42}, {4, 44}}};
 
     const auto blocks = ParameterUpload::resultBlocks (result);
-    EXPECT_EQ (describe (blocks).joinIntoString (" "),
-               "12:170 1024:42 1024:0 1024:0 1024:0 1024:0 480:0 4:187");
+    EXPECT_EQ (describe (blocks).joinIntoString (" "), "12:170 1024:42 1024:0 1024:0 1024:0 1024:0 480:0 4:187");
     EXPECT_EQ (wordsOf (blocks, 0, 1), (std::vector<juce::int32>{170, 3, 1400}));
 
     std::vector<juce::int32> expected (1400);
@@ -61,8 +60,7 @@ TEST (ParameterUpload, AResultGoesByIndexBetweenItsHeaderAndEnd)
 TEST (ParameterUpload, AResultWithoutWordsSendsZeros)
 {
     const auto blocks = ParameterUpload::resultBlocks ({12, {}});
-    EXPECT_EQ (describe (blocks).joinIntoString (" "),
-               "12:170 1024:0 1024:0 1024:0 1024:0 1024:0 480:0 4:187");
+    EXPECT_EQ (describe (blocks).joinIntoString (" "), "12:170 1024:0 1024:0 1024:0 1024:0 1024:0 480:0 4:187");
     EXPECT_EQ (wordsOf (blocks, 1, 7), std::vector<juce::int32> (1400));
     EXPECT_EQ (ParameterUpload::resultFileBytes ({12, {}}).getSize(), 0u);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "link/BlockWriter.h"
-#include "link/UploadFraming.h"
 #include "link/CacheFiles.h"
+#include "link/UploadFraming.h"
 #include "tests/link/CacheBlocks.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -101,7 +101,7 @@ TEST (UploadFraming, WordsNeverEndInABlockTheDeviceTakesForControl)
     {
         std::vector<juce::int32> words (c.count);
         for (size_t i = 0; i < c.count; ++i)
-            words[i] = (juce::int32)(i + 1000);
+            words[i] = (juce::int32) (i + 1000);
         words[c.wordAt] = c.value;
 
         const auto blocks = UploadFraming::wordBlocks (words.data(), words.size());
