@@ -75,6 +75,11 @@ std::optional<ParameterFileReader::Value> readSetting (const juce::XmlElement& e
     {
     case Kind::whole:
         value.number = intAttribute (e, s.attribute);
+
+        if (s.setting == Setting::red || s.setting == Setting::green || s.setting == Setting::blue)
+            value.number = juce::jlimit (-ParameterFileReader::markerLimit, ParameterFileReader::markerLimit,
+                                         value.number);
+
         break;
     case Kind::flag:
         value.number = e.getBoolAttribute (s.attribute) ? 1 : 0;
@@ -113,9 +118,34 @@ const std::array<TableElement, 5> tableElements{{
     {"psdr", "psdrValue", 4, &ParameterFileReader::Contents::psdr},
 }};
 
+// Reads as ParameterFileReader::intValue does, from a character pointer.
+int intFrom (juce::String::CharPointerType s)
+{
+    s = s.findEndOfWhitespace();
+    const bool negative = *s == '-';
+
+    if (negative)
+        ++s;
+
+    juce::uint32 v = 0;
+
+    for (auto c = *s; c >= '0' && c <= '9'; c = *++s)
+        v = v * 10u + (juce::uint32) (c - '0');
+
+    return (int)(negative ? 0u - v : v);
+}
+
+// The number in `tag` from character `from` on; tens of thousands of tags
+// are read, so no substring is made.
 int indexIn (const juce::String& tag, int from)
 {
-    return ParameterFileReader::intValue (tag.substring (from));
+    auto s = tag.getCharPointer();
+
+    for (int i = 0; i < from; ++i, ++s)
+        if (s.isEmpty())
+            return 0;
+
+    return intFrom (s);
 }
 
 // Reads the curve's elements into `curve`; a point is any tag that holds
@@ -137,48 +167,64 @@ void readCurve (const juce::XmlElement& e, CurveFile::Stored& curve)
         curve.corners.emplace_back (intAttribute (e, "x"), intAttribute (e, "y"));
 }
 
-// The words of result n: the elements whose tag begins with "fft" + n
-// (index from character 4), or for 11 and 12 holds "lrfft" + n (index from
-// character 7), in document order. Elements whose index lies outside the
-// result buffer are left out.
-ParameterFileReader::Result readResult (const juce::XmlElement& root, int n)
+// The results 1 .. maxNum, then 11 and 12. The words of result n are the
+// elements whose tag begins with "fft" + n (index from character 4), or for
+// 11 and 12 holds "lrfft" + n (index from character 7), in document order.
+// Elements whose index lies outside the result buffer are left out. One walk
+// serves every result: a full file has some 85,000 elements.
+std::vector<ParameterFileReader::Result> readResults (const juce::XmlElement& root, int maxNum)
 {
-    const bool leftRight = n == ParameterFileReader::leftResult || n == ParameterFileReader::rightResult;
-    const auto name = (leftRight ? "lrfft" : "fft") + juce::String (n);
-    const auto indexFrom = leftRight ? 7 : 4;
-    ParameterFileReader::Result result{n, {}};
+    struct Wanted
+    {
+        juce::String name;
+        bool leftRight;
+        int indexFrom;
+    };
+
+    std::vector<Wanted> wanted;
+    std::vector<ParameterFileReader::Result> results;
+
+    const auto want = [&] (int n, bool leftRight)
+    {
+        wanted.push_back ({(leftRight ? "lrfft" : "fft") + juce::String (n), leftRight, leftRight ? 7 : 4});
+        results.push_back ({n, {}});
+    };
+
+    for (int n = 1; n <= maxNum; ++n)
+        want (n, false);
+
+    want (ParameterFileReader::leftResult, true);
+    want (ParameterFileReader::rightResult, true);
 
     for (const auto* e : root.getChildIterator())
     {
         const auto& tag = e->getTagName();
 
-        if (leftRight ? ! tag.contains (name) : ! tag.startsWith (name))
+        // Every name sought holds "fft".
+        if (! tag.contains ("fft"))
             continue;
 
-        const auto index = indexIn (tag, indexFrom);
+        for (size_t i = 0; i < wanted.size(); ++i)
+        {
+            const auto& w = wanted[i];
 
-        if (index >= 0 && index < ParameterFileReader::resultWords)
-            result.words.emplace_back (index, intAttribute (*e, "fftValue"));
+            if (w.leftRight ? ! tag.contains (w.name) : ! tag.startsWith (w.name))
+                continue;
+
+            const auto index = indexIn (tag, w.indexFrom);
+
+            if (index >= 0 && index < ParameterFileReader::resultWords)
+                results[i].words.emplace_back (index, intAttribute (*e, "fftValue"));
+        }
     }
 
-    return result;
+    return results;
 }
 } // namespace
 
 int ParameterFileReader::intValue (const juce::String& text)
 {
-    auto s = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *s == '-';
-
-    if (negative)
-        ++s;
-
-    juce::uint32 v = 0;
-
-    for (auto c = *s; c >= '0' && c <= '9'; c = *++s)
-        v = v * 10u + (juce::uint32) (c - '0');
-
-    return (int)(negative ? 0u - v : v);
+    return intFrom (text.getCharPointer());
 }
 
 ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlElement& root)
@@ -197,8 +243,12 @@ ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlE
 
         // A setting's element is nothing else; any other may be a curve
         // point and a table word at once, as its tag says.
+        // (Every setting's tag begins with a small letter: comparing that
+        // first spares most of the whole-tag comparisons.)
+        const auto first = juce::CharacterFunctions::toLowerCase (tag[0]);
         const auto setting = std::find_if (settingElements.begin(), settingElements.end(),
-                                           [e] (const SettingElement& s) { return e->hasTagName (s.tag); });
+                                           [e, first] (const SettingElement& s)
+                                           { return first == (juce::juce_wchar)s.tag[0] && e->hasTagName (s.tag); });
 
         if (setting != settingElements.end())
         {
@@ -228,11 +278,7 @@ ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlE
         }
     }
 
-    for (int n = 1; n <= contents.maxNum; ++n)
-        contents.results.push_back (readResult (root, n));
-
-    contents.results.push_back (readResult (root, leftResult));
-    contents.results.push_back (readResult (root, rightResult));
+    contents.results = readResults (root, contents.maxNum);
     return contents;
 }
 

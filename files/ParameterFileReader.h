@@ -75,6 +75,11 @@ public:
     // result number is one digit, so maxNum is kept within 0 .. maxResults.
     static constexpr int maxResults = 5;
 
+    // A crossover marker's position is kept within this many pixels either
+    // side of the page: far enough to stay off it, near enough that no
+    // arithmetic on it overflows.
+    static constexpr int markerLimit = 1000000;
+
     // The left and right results, always present after the points.
     static constexpr int leftResult = 11, rightResult = 12;
 

@@ -84,6 +84,20 @@ TEST (ParameterFileReader, ReadsTheSettingsInDocumentOrderAsEachIsTyped)
     EXPECT_FALSE (contents.tablesSeen);
 }
 
+TEST (ParameterFileReader, KeepsMarkerPositionsWithinAMillionPixels)
+{
+    const auto contents = readChildren ("<red red=\"-2147483648\"/><green green=\"2147483647\"/>"
+                                        "<blue blue=\"99999999999\"/><red red=\"-1000000\"/><blue blue=\"713\"/>");
+
+    const std::vector<int> expected{-1000000, 1000000, 1000000, -1000000, 713};
+    std::vector<int> got;
+
+    for (const auto& v : contents.settings)
+        got.push_back (v.number);
+
+    EXPECT_EQ (got, expected);
+}
+
 TEST (ParameterFileReader, TakesTheCurveFromItsElements)
 {
     // A point is any tag holding "circle" (letter case counts); `red` is a
