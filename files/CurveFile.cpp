@@ -57,43 +57,66 @@ std::optional<juce::Rectangle<int>> CurveFile::handleBounds (double x, double y,
                                  handleSize, handleSize);
 }
 
-CurveFile::Loaded CurveFile::fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight)
+void CurveFile::Stored::keep (std::optional<double>& into, double value)
+{
+    if (std::isfinite (value))
+        into = value;
+}
+
+CurveFile::Loaded CurveFile::fit (const Stored& stored, int editorWidth, int editorHeight)
 {
     Loaded loaded;
     const auto width = (double)juce::jmax (0, editorWidth);
     const auto height = (double)juce::jmax (0, editorHeight);
 
-    // A finite value from the file kept within [0, limit] replaces the old
-    // one; a value that is not a number leaves it.
-    const auto read = [] (auto& into, const juce::XmlElement& e, const char* name, double limit)
+    // A value from the file kept within [0, limit]; the ends' int y is cut
+    // toward zero.
+    const auto fitted = [] (auto& into, const std::optional<double>& v, double limit)
     {
         using Value = typename std::remove_reference_t<decltype (into)>::value_type;
 
-        if (const auto v = within (e.getDoubleAttribute (name), 0.0, limit))
-            into = (Value)*v; // cut toward zero for the ends' int y
+        if (v.has_value())
+            into = (Value)juce::jlimit (0.0, limit, *v);
     };
+
+    fitted (loaded.startY, stored.startY, height);
+    fitted (loaded.endY, stored.endY, height);
+    fitted (loaded.currentPos, stored.currentPos, width);
+    fitted (loaded.currentPosH, stored.currentPosH, width);
+
+    for (const auto& corner : stored.corners)
+    {
+        if ((int)loaded.handleBounds.size() >= maxPoints)
+            break;
+
+        if (const auto bounds = handleBounds (corner.x, corner.y, editorWidth, editorHeight))
+            loaded.handleBounds.push_back (*bounds);
+    }
+
+    return loaded;
+}
+
+CurveFile::Loaded CurveFile::fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight)
+{
+    Stored stored;
 
     for (const auto* e : root.getChildIterator())
     {
         const auto& tag = e->getTagName();
 
         if (tag.equalsIgnoreCase ("p1"))
-            read (loaded.startY, *e, "p1y", height);
+            Stored::keep (stored.startY, e->getDoubleAttribute ("p1y"));
         else if (tag.equalsIgnoreCase ("p2"))
-            read (loaded.endY, *e, "p2y", height);
+            Stored::keep (stored.endY, e->getDoubleAttribute ("p2y"));
         else if (tag.equalsIgnoreCase ("currentPos"))
-            read (loaded.currentPos, *e, "currentPos", width);
+            Stored::keep (stored.currentPos, e->getDoubleAttribute ("currentPos"));
         else if (tag.equalsIgnoreCase ("currentPosH"))
-            read (loaded.currentPosH, *e, "currentPosH", width);
-        else if ((int)loaded.handleBounds.size() < maxPoints)
-        {
-            if (const auto bounds =
-                    handleBounds (e->getDoubleAttribute ("x"), e->getDoubleAttribute ("y"), editorWidth, editorHeight))
-                loaded.handleBounds.push_back (*bounds);
-        }
+            Stored::keep (stored.currentPosH, e->getDoubleAttribute ("currentPosH"));
+        else
+            stored.corners.emplace_back (e->getDoubleAttribute ("x"), e->getDoubleAttribute ("y"));
     }
 
-    return loaded;
+    return fit (stored, editorWidth, editorHeight);
 }
 
 std::optional<CurveFile::Loaded> CurveFile::load (const juce::File& file, int editorWidth, int editorHeight,

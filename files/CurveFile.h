@@ -33,6 +33,17 @@ struct CurveFile
         std::optional<float> currentPos, currentPosH;
     };
 
+    // The curve as a file holds it, before it is fitted to an editor: each
+    // point's stored corner, and the last finite value of each end and marker.
+    struct Stored
+    {
+        std::vector<juce::Point<double>> corners;
+        std::optional<double> startY, endY, currentPos, currentPosH;
+
+        // Keeps `value` in `into` when it is a finite number.
+        static void keep (std::optional<double>& into, double value);
+    };
+
     // The editor never holds more points; a file's later ones are left out.
     static constexpr int maxPoints = 64;
 
@@ -48,6 +59,9 @@ struct CurveFile
 
     // The same for a document already parsed.
     static Loaded fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight);
+
+    // Stored values fitted to an editor of the given size, as `load` does.
+    static Loaded fit (const Stored& stored, int editorWidth, int editorHeight);
 
     // One point's handle bounds from its stored corner, or nothing when the
     // values are not finite.

@@ -7,7 +7,9 @@
 // Parses the curve and parameter files the application writes. The
 // framework's XML parser crashes on some crafted documents (a recursive
 // entity in a DOCTYPE, elements nested deeply enough to exhaust the stack),
-// and the application never writes a DOCTYPE nor nests deeper than two
+// or loops for ever on others (a processing instruction followed by text
+// inside an element), and the application never writes a DOCTYPE nor a
+// processing instruction after the declaration, nor nests deeper than two
 // levels, so such documents are refused before the parser sees them.
 class GuardedXml
 {

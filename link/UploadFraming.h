@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <vector>
 
 // How the application cuts data it uploads into device data blocks: blocks
@@ -18,6 +19,13 @@ public:
 
     // The data in blocks of blockSize bytes, then the remainder if any.
     static std::vector<juce::MemoryBlock> dataBlocks (const juce::MemoryBlock& data);
+
+    // Words as data blocks of blockSize bytes and a remainder. Where that
+    // remainder would look like a control block (one word, or three starting
+    // with 170), the block before it gives it its last word: the device
+    // appends both, so it stores the same words. Only `count` 1, or 3
+    // starting with 170, cannot be sent as data at all.
+    static std::vector<juce::MemoryBlock> wordBlocks (const juce::int32* words, size_t count);
 
     // True for a block the device would not append as data.
     static bool looksLikeControlBlock (const juce::MemoryBlock& block);

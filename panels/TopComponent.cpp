@@ -8,6 +8,7 @@
 #include "app/MainComponent.h"
 #include "files/CurveEditorState.h"
 #include "files/DemoBackgroundThread.h"
+#include "files/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "panels/PanelFace.h"
 
@@ -510,5 +511,20 @@ int TopComponent::SavePara (juce::File& file)
 
 int TopComponent::OpenParaFile()
 {
+    auto chooser = makeChooser ("*.parameter");
+
+    if (MainContentComponent::of (this) != nullptr && chooser->browseForFileToOpen())
+    {
+        juce::MouseCursor::showWaitCursor();
+        auto file = chooser->getResult();
+        OpenPara (file);
+    }
+
     return 3;
+}
+
+void TopComponent::OpenPara (juce::File& file)
+{
+    if (auto* main = MainContentComponent::of (this))
+        ParameterLoader::load (*main, file);
 }

@@ -49,6 +49,11 @@ public:
     // to be written into `file`.
     int SavePara (juce::File& file);
 
+    // Loads a parameter file into the panels, the curve, the result files
+    // and the device (see ParameterLoader); a missing or unreadable file is
+    // shown in a warning box and changes nothing.
+    void OpenPara (juce::File& file);
+
     // What "Save Parameter File" does once the file is chosen: gathers the
     // settings, then collects the cache files and writes on a save thread.
     void startParameterSave (juce::File file);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs the reply fuzzer for a minute and
+# Installs what is missing, then runs each fuzzer for a minute and
 # builds and runs every test twice: a plain build, and one with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -uo pipefail
@@ -25,12 +25,12 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-echo "== reply fuzzer, one minute on the seed corpus"
+echo "== fuzzers (replies, file loaders), one minute each on their seed corpora"
 if bash scripts/run-fuzz.sh 60 > fuzz-run.log 2>&1; then
-    grep -E "stat::number_of_executed_units|Done [0-9]+ runs" fuzz-run.log
+    grep -E "^== |stat::number_of_executed_units|Done [0-9]+ runs" fuzz-run.log
 else
     tail -n 80 fuzz-run.log
-    echo "the reply fuzzer failed"
+    echo "a fuzzer failed"
     status=1
 fi
 

@@ -77,3 +77,30 @@ TEST_F (FileMenu, SavesAParameterFileThroughTheChooser)
     EXPECT_TRUE (shownAlertTitles().contains (" "));
     EXPECT_TRUE (file.loadFileAsString().contains ("<micGain ml=\"190\"/>"));
 }
+
+TEST_F (FileMenu, LoadsAParameterFileThroughTheChooserAndWarnsOfAMissingOne)
+{
+    const auto file = music.file ("room.parameter");
+    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n \n<allValue>"
+                          "<currentPos currentPos=\"40\"/><textNote textNote=\"typed\"/></allValue>");
+
+    const auto loaded = choose (4, file);
+    EXPECT_EQ (loaded->title, "Open From");
+    EXPECT_EQ (loaded->folder, music.music());
+    EXPECT_TRUE (loaded->takesTheFile);
+    EXPECT_FALSE (loaded->takesOtherExtensions);
+    EXPECT_EQ (CurveComponent::currentPos, 40.0f);
+    EXPECT_EQ (view.bottomMeasureComponent.getTextNote()->getText(), "typed");
+    EXPECT_EQ (view.topComponent.menuTick, 3);
+    EXPECT_TRUE (shownAlertTitles().isEmpty());
+
+    // The framework's own chooser does not hand back a file that does not
+    // exist, so a file gone by the time it is opened stands for one.
+    auto missing = music.file ("gone.parameter");
+    view.topComponent.OpenPara (missing);
+    pumpMessages();
+
+    EXPECT_EQ (shownAlertTitles(), juce::StringArray ("Failed to open file..."));
+    EXPECT_EQ (view.bottomMeasureComponent.getTextNote()->getText(), "typed");
+    EXPECT_EQ (view.topComponent.menuTick, 3);
+}

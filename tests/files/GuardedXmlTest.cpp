@@ -41,6 +41,12 @@ TEST (GuardedXml, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
              return t;
          }(),
          true},
+        {"processing instruction before text inside an element", "<r>((<?x?>\r\n\rrcl\r\n", true},
+        {"deep nesting behind a slash inside a tag", "<r><a/ x=\"" + nested (GuardedXml::maxDepth + 1), true},
+        {"unterminated closing tag", "<r><a/></r", true},
+        {"closing tag of another element", "<r><a></b></r>", true},
+        {"markup after the root", "<r/><s/>", true},
+        {"unquoted attribute", "<r a=1/>", true},
         {"nesting at the limit", nested (GuardedXml::maxDepth), false},
         {"our own form",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n \r\n<circles>\r\n  <p1 p1x=\"5\" "

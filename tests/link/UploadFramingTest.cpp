@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "link/BlockWriter.h"
+#include "link/CacheFiles.h"
 #include "link/UploadFraming.h"
 #include "tests/link/CacheBlocks.h"
+#include "tests/support/TempMusicFolder.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace CacheBlocks;
@@ -61,4 +64,65 @@ TEST (UploadFraming, FourBytesAndTwelveStartingWith170AreControlBlocks)
     int n = 0;
     for (const auto& [block, control] : cases)
         EXPECT_EQ (UploadFraming::looksLikeControlBlock (block), control) << "case " << n++;
+}
+
+// Words go out whole; a remainder the device would take for a marker or a
+// result header borrows the word before it, and the device still stores
+// every word in order.
+TEST (UploadFraming, WordsNeverEndInABlockTheDeviceTakesForControl)
+{
+    struct Case
+    {
+        size_t count;
+        size_t wordAt;
+        juce::int32 value;
+        std::vector<size_t> sizes;
+    };
+
+    std::vector<size_t> spectrum (128, 1024);
+    std::vector<size_t> shiftedSpectrum (127, 1024);
+    shiftedSpectrum.insert (shiftedSpectrum.end(), {1020, 16});
+    spectrum.push_back (12);
+
+    const Case cases[] = {
+        {14, 0, 0, {56}},
+        {256, 0, 0, {1024}},
+        {257, 0, 0, {1020, 8}},
+        {259, 256, 5, {1024, 12}},
+        {259, 256, 170, {1020, 16}},
+        {259, 257, 170, {1024, 12}},
+        {128 * 256 + 3, 32768, 0, spectrum},
+        {128 * 256 + 3, 32768, 170, shiftedSpectrum},
+    };
+
+    TempMusicFolder music;
+
+    for (const auto& c : cases)
+    {
+        std::vector<juce::int32> words (c.count);
+        for (size_t i = 0; i < c.count; ++i)
+            words[i] = (juce::int32) (i + 1000);
+        words[c.wordAt] = c.value;
+
+        const auto blocks = UploadFraming::wordBlocks (words.data(), words.size());
+
+        BlockWriter device;
+        device.write (marker (BlockWriter::psdLeftMarker));
+        std::vector<size_t> sizes;
+
+        for (const auto& b : blocks)
+        {
+            sizes.push_back (b.getSize());
+            EXPECT_FALSE (UploadFraming::looksLikeControlBlock (b)) << c.count << " words";
+            device.write (b);
+        }
+
+        device.write (marker (BlockWriter::closeMarker));
+        EXPECT_EQ (sizes, c.sizes) << c.count << " words, " << c.value << " at " << c.wordAt;
+
+        juce::MemoryBlock stored;
+        juce::File (CacheFiles::cachePath ("psd_L.bin")).loadFileAsData (stored);
+        ASSERT_EQ (stored.getSize(), 4 * c.count) << c.count << " words";
+        EXPECT_EQ (std::memcmp (stored.getData(), words.data(), stored.getSize()), 0) << c.count << " words";
+    }
 }

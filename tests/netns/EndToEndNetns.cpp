@@ -9,10 +9,13 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "link/CacheFiles.h"
+#include "link/CacheWords.h"
 #include "link/Receiver.h"
+#include "tests/curve/CurveTestHelpers.h"
 #include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
+#include "tests/panels/LeftComponentParts.h"
 #include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/HeldUdpPorts.h"
@@ -21,6 +24,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -438,4 +442,279 @@ TEST_F (EndToEnd, MeasuredTracesAndTheBlueMarkerAppliedToTheUnit)
             crossover.add (unit->printed()[i].fromFirstOccurrenceOf ("RECV ", false, false));
 
     EXPECT_EQ (crossover.joinIntoString ("|"), "CP i:200 i:400 i:600|HI i:1 i:1 i:115 i:24|FO i:12|CM i:2");
+}
+
+namespace
+{
+// A unit's line as the parameter-load tests compare them: "H n count" for a
+// result header, "M value" for a marker, "D size" for any other block, and
+// a command's line as printed.
+juce::StringArray shortLines (const juce::StringArray& lines)
+{
+    juce::StringArray shortened;
+
+    for (const auto& line : lines)
+    {
+        const auto t = juce::StringArray::fromTokens (line, " ", "");
+
+        if (t[0] != "BLOB")
+            shortened.add (line);
+        else if (t[1] == "4")
+            shortened.add ("M " + t[2]);
+        else if (t[1] == "12" && t[2] == "170")
+            shortened.add ("H " + t[3] + " " + t[4]);
+        else
+            shortened.add ("D " + t[1]);
+    }
+
+    return shortened;
+}
+
+juce::StringArray resultUpload (int n)
+{
+    juce::StringArray lines ("H " + juce::String (n) + " 1400");
+
+    for (int i = 0; i < 5; ++i)
+        lines.add ("D 1024");
+
+    lines.addArray ({"D 480", "M 187"});
+    return lines;
+}
+
+juce::StringArray repeated (const juce::String& line, int times)
+{
+    juce::StringArray lines;
+
+    for (int i = 0; i < times; ++i)
+        lines.add (line);
+
+    return lines;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+// A folder of its own for the unit's filed uploads, gone with the test.
+struct UnitHome
+{
+    UnitHome() { home.createDirectory(); }
+    ~UnitHome() { home.deleteRecursively(); }
+
+    juce::File music (const juce::String& name) const { return home.getChildFile ("Music").getChildFile (name); }
+
+    const juce::File home = juce::File::createTempFile ("unit-home");
+};
+} // namespace
+
+// The switches' commands at once in document order, M,N, each result
+// between its header and 187, the tables between their markers with S,A
+// last; the sliders' commands once the notifications arrive. A spectrum's
+// tail that starts with 170 goes out inside a 16-byte block, so the unit
+// files it as data.
+TEST_F (EndToEnd, AParameterLoadReachesTheUnitInOrder)
+{
+    UnitHome unitHome;
+    startUnit ({}, {"--keep-uploads", unitHome.home.getFullPathName()});
+    connectAndChoose();
+    pumpMessages (300);
+
+    auto file = music.file ("order.parameter");
+    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n \n<allValue>"
+                          "<micGain ml=\"150\"/><m48v m48vValue=\"1\"/><muteStatus mute=\"1\"/>"
+                          "<maxNum maxNum=\"2\"/><m3mute m3mute=\"1\"/><reg0 regValue=\"5\"/>"
+                          "<psdr32768 psdrValue=\"170\"/><fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/>"
+                          "<fft12 fftValue=\"1065353216\"/></allValue>");
+
+    unit->skipPrinted (200);
+    const auto start = unit->printed().size();
+    view->topComponent.OpenPara (file);
+    ASSERT_TRUE (unit->awaitLine ("RECV SA", 10000));
+    pumpMessages (300);
+
+    juce::StringArray expected{"MT i:5 i:1", "CR i:1", "MD i:83", "MU i:1", "MT i:3 i:1", "MN i:2"};
+
+    for (int n : {1, 2, 11, 12})
+        expected.addArray (resultUpload (n));
+
+    expected.addArray ({"M 17", "D 56", "M 85", "M 34", "D 864", "M 85", "M 51"});
+    expected.addArray (repeated ("D 1024", 32));
+    expected.addArray ({"M 85", "M 119"});
+    expected.addArray (repeated ("D 1024", 128));
+    expected.addArray ({"D 12", "M 85", "M 136"});
+    expected.addArray (repeated ("D 1024", 127));
+    expected.addArray ({"D 1020", "D 16", "M 85", "SA", "ML f:150"});
+
+    EXPECT_EQ (shortLines (commandsFrom (*unit, start)).joinIntoString ("|"), expected.joinIntoString ("|"));
+
+    // The unit filed what it was given, the tail's 170 as data.
+    const auto registers = bytesOf (unitHome.music ("reg"));
+    ASSERT_EQ (registers.getSize(), 56u);
+    EXPECT_EQ (CacheWords::at (registers.getData(), 0), 5);
+    const auto right = bytesOf (unitHome.music ("psd_R.bin"));
+    ASSERT_EQ (right.getSize(), 4u * 32771);
+    EXPECT_EQ (CacheWords::at (right.getData(), 32768), 170);
+    const auto first = bytesOf (unitHome.music ("reveivefft1.bin"));
+    ASSERT_EQ (first.getSize(), 5608u);
+    EXPECT_EQ (CacheWords::at (first.getData(), 0), 1);
+    EXPECT_EQ (CacheWords::at (first.getData(), 1), 1400);
+    EXPECT_EQ (CacheWords::floatAt (first.getData(), 2), 1.0f);
+}
+
+// A state set through the panels and the unit's uploads, saved by the save
+// and loaded into a fresh main view, comes back: the panels, the curve, the
+// markers, the note, the result files byte for byte; and the unit gets back
+// the very words it sent.
+TEST_F (EndToEnd, AParameterFileBringsBackWhatWasSavedAndTheUnitsOwnData)
+{
+    // The unit's data, every word different, a spectrum ending in 170 1 2.
+    juce::StringArray lines{"wait S,R 20000", "result 1 synth", "result 11 synth", "result 12 synth"};
+    int next = 1;
+
+    const auto run = [&] (int marker, int words, std::initializer_list<int> tail = {})
+    {
+        lines.add ("marker " + juce::String (marker));
+        juce::StringArray block;
+
+        for (int i = 0; i < words; ++i)
+        {
+            block.add ("i:" + juce::String (next++ * 7919));
+
+            if (block.size() == 256 || i == words - 1)
+            {
+                lines.add ("block " + block.joinIntoString (" "));
+                block.clear();
+
+                // Now and then a pause, so that the application's socket never overflows.
+                if (i % (16 * 256) == 255)
+                    lines.add ("sleep 5");
+            }
+        }
+
+        if (tail.size() > 0)
+        {
+            for (auto w : tail)
+                block.add ("i:" + juce::String (w));
+
+            lines.add ("block " + block.joinIntoString (" "));
+        }
+
+        lines.add ("marker 85");
+    };
+
+    run (17, 14);
+    run (34, 216);
+    run (51, 8192);
+    run (119, 32768, {3, 4, 5});
+    run (136, 32767, {6, 170, 1, 2}); // the last data block ends 16 bytes long
+    lines.add ("reply U,N s:done");
+
+    UnitHome unitHome;
+    startUnit (lines, {"--keep-uploads", unitHome.home.getFullPathName()});
+    connectAndChoose();
+    // The unit echoes each script line; reading them keeps its output flowing.
+    ASSERT_TRUE (pumpUntil (
+        [this]
+        {
+            unit->skipPrinted (1);
+            return view->topComponent.unitName1.getText() == "done";
+        },
+        20000));
+
+    const juce::String cacheNames[] = {"reg",       "cross",           "amplitude",        "psd_L.bin",
+                                       "psd_R.bin", "reveivefft1.bin", "reveivefft11.bin", "reveivefft12.bin"};
+    std::map<juce::String, juce::MemoryBlock> cached;
+
+    for (const auto& name : cacheNames)
+        cached[name] = bytesOf (music.file (name));
+
+    ASSERT_EQ (cached["psd_R.bin"].getSize(), 4u * 32771);
+    ASSERT_EQ (CacheWords::at (cached["psd_R.bin"].getData(), 32768), 170);
+    ASSERT_EQ (cached["reveivefft11.bin"].getSize(), 5608u);
+
+    // The panels as a user sets them.
+    LeftComponentParts left (view->leftComponent);
+    RightComponentParts right (view->rightComponent);
+    left.micGain->setValue (150.0, juce::sendNotificationSync);
+    left.signal->setValue (-20.0, juce::sendNotificationSync);
+    left.measure().triggerClick();
+    right.master.setValue (-12.0, juce::sendNotificationSync);
+    right.mute.triggerClick();
+    view->bottomPanelComponent.bandMute2->triggerClick();
+    view->bottomPanelComponent.levelFader2.setValue (-6.0, juce::sendNotificationSync);
+    view->bottomSystemComponent.setComboSubValue (4);
+    view->bottomMeasureComponent.getTextNote()->setText ("stage left", false);
+    view->centerComponent.responsePage.setCurrentPosRed (300);
+    auto& editor = view->centerComponent.curveDesignPage.curveEditor;
+    editor.addHandle ({400, 80, 12, 12});
+    CurveComponent::setCurrentPos (40.0f);
+    pumpMessages (300);
+
+    // After the crossover mode's reset: result 1 counts.
+    view->bottomMeasureComponent.mouseDown (mouseAt (view->bottomMeasureComponent, {2.0f, 2.0f}));
+    ASSERT_EQ (view->bottomMeasureComponent.getMaxNum(), 1);
+
+    // What the user sees, to be seen again after the load.
+    const auto shown = [this]
+    {
+        auto& v = *view;
+        auto& curve = v.centerComponent.curveDesignPage.curveEditor;
+        juce::StringArray s;
+        s.add ("ml " + juce::String (LeftComponent::getMlValue()) + " nl " +
+               juce::String (LeftComponent::getNlValue()));
+        s.add ("m48v " + juce::String ((int)LeftComponent::getM48v()));
+        s.add ("master " + juce::String (v.rightComponent.getMasterSliderValue()) + " mute " +
+               juce::String ((int)v.rightComponent.getMuteStatus()));
+        s.add ("band2 " + juce::String ((int)v.bottomPanelComponent.getM2Mute()) + " level3 " +
+               juce::String (v.bottomPanelComponent.getSliderValueLevel3()));
+        s.add ("with " + juce::String (v.bottomSystemComponent.getComboSubValue()));
+        s.add ("note " + v.bottomMeasureComponent.getTextNote()->getText());
+        s.add ("red " + juce::String (v.centerComponent.responsePage.getCurrentPosRed()));
+        s.add ("from " + juce::String (CurveComponent::getCurrentPos()));
+
+        const juce::ScopedLock lock (curve.points.getLock());
+        for (auto* handle : curve.points)
+            s.add ("point " + handle->getBounds().toString());
+
+        return s.joinIntoString ("|");
+    };
+
+    const auto before = shown();
+    const auto file = music.file ("room.parameter");
+    view->topComponent.startParameterSave (file);
+    ASSERT_TRUE (pumpUntil ([] { return shownAlertTitles().contains (" "); }, 20000));
+    closeAllAlerts();
+    pumpMessages (100);
+
+    for (int n : {1, 11, 12})
+        ASSERT_TRUE (juce::File (CacheFiles::resultPath (n)).deleteFile());
+
+    // A fresh main view, showing something else until the file is loaded.
+    view.reset();
+    view = std::make_unique<MainContentComponent>();
+    view->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    view->setVisible (true);
+    pumpMessages (300);
+    ASSERT_NE (shown(), before);
+
+    unit->skipPrinted (200);
+    auto chosen = file;
+    view->topComponent.OpenPara (chosen);
+    ASSERT_TRUE (unit->awaitLine ("RECV SA", 10000));
+    pumpMessages (500);
+
+    EXPECT_EQ (shown(), before);
+
+    for (const auto& name : cacheNames)
+    {
+        if (name.startsWith ("reveivefft"))
+        {
+            EXPECT_EQ (bytesOf (music.file (name)), cached[name]) << name << " in the application's folder";
+        }
+
+        EXPECT_EQ (bytesOf (unitHome.music (name)), cached[name]) << name << " as the unit filed it";
+    }
 }

@@ -1,16 +1,20 @@
-// How long saving a full-size parameter file takes, against the time
-// xmllint needs just to read the file back, and how long the message thread
-// stalls while a save runs on its thread.
+// How long saving and loading a full-size parameter file take, against the
+// time xmllint needs just to read the file, and how long the message thread
+// stalls while a save runs on its thread and while a load runs on it.
 //
 //   save_bench [runs]
 //
 // Works in a temporary HOME (its Music folder holds the generated caches:
 // the three tables, two spectra of 32,771 words and eight results of 5,608
 // bytes, some 85,000 elements). Needs a display for the progress window
-// (run it under xvfb-run) and xmllint (libxml2-utils).
+// (run it under xvfb-run), xmllint (libxml2-utils), and a network namespace
+// of its own for the main view's reply port (unshare -n).
 
+#include "app/MainComponent.h"
 #include "files/DemoBackgroundThread.h"
 #include "files/ParameterFile.h"
+#include "files/ParameterFileReader.h"
+#include "files/ParameterLoader.h"
 #include "link/CacheFiles.h"
 
 #include <algorithm>
@@ -149,7 +153,7 @@ int main (int argc, char** argv)
     const auto target = home.getChildFile ("Music").getChildFile ("full.parameter");
     const auto list = settings();
 
-    std::vector<double> ours, lint;
+    std::vector<double> ours, lint, reads;
 
     for (int i = 0; i < runs; ++i)
     {
@@ -160,6 +164,17 @@ int main (int argc, char** argv)
         if (result.failed())
         {
             std::printf ("save failed: %s\n", result.getErrorMessage().toRawUTF8());
+            return 1;
+        }
+
+        juce::String error;
+        const auto readStart = Clock::now();
+        const auto contents = ParameterFileReader::read (target, error);
+        reads.push_back (msSince (readStart));
+
+        if (! contents.has_value() || contents->results.size() != 7)
+        {
+            std::printf ("the saved file did not read back: %s\n", error.toRawUTF8());
             return 1;
         }
 
@@ -175,12 +190,20 @@ int main (int argc, char** argv)
         }
     }
 
+    // The save threads below write `target` again, some of them after the
+    // main view has cleared the caches: the load takes a copy made now.
+    const auto loadTarget = target.getSiblingFile ("load.parameter");
+    target.copyFileTo (loadTarget);
+
     std::printf ("file: %lld bytes\n", (long long)target.getSize());
     std::printf ("our save (collection and write): median %.1f ms (best %.1f)\n", median (ours),
                  *std::min_element (ours.begin(), ours.end()));
     std::printf ("xmllint --noout on it:           median %.1f ms (best %.1f)\n", median (lint),
                  *std::min_element (lint.begin(), lint.end()));
     std::printf ("ratio save / xmllint: %.2f\n", median (ours) / median (lint));
+    std::printf ("our load up to the uploads (read): median %.1f ms (best %.1f)\n", median (reads),
+                 *std::min_element (reads.begin(), reads.end()));
+    std::printf ("ratio load / xmllint: %.2f\n", median (reads) / median (lint));
 
     const auto idle = longestGap (500);
     std::vector<double> stalls;
@@ -190,6 +213,29 @@ int main (int argc, char** argv)
 
     std::printf ("message thread, longest gap of a 1 ms timer: idle %.1f ms, during a save %.1f ms (worst of %d)\n",
                  idle, *std::max_element (stalls.begin(), stalls.end()), (int)stalls.size());
+
+    // A whole load runs on the message thread: its length is the stall.
+    {
+        MainContentComponent view;
+        std::vector<double> loads;
+
+        for (int i = 0; i < std::min (runs, 5); ++i)
+        {
+            const auto start = Clock::now();
+
+            if (! ParameterLoader::load (view, loadTarget))
+            {
+                std::printf ("the saved file did not load\n");
+                return 1;
+            }
+
+            loads.push_back (msSince (start));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        }
+
+        std::printf ("message thread during a whole load (result files, uploads built): median %.1f ms, worst %.1f ms\n",
+                     median (loads), *std::max_element (loads.begin(), loads.end()));
+    }
 
     juce::DeletedAtShutdown::deleteAll();
     home.deleteRecursively();

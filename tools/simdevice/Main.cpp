@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <poll.h>
 #include <unistd.h>
@@ -41,7 +42,9 @@ const char* const usage = "usage: simdevice [options]\n"
                           "  --reply-host H       send replies and blocks to H:9002 (default: the host of the\n"
                           "                       last message or discovery request received, else 127.0.0.1)\n"
                           "  --script FILE        run the script lines of FILE, then read standard input\n"
-                          "  --exit-on-eof        end at the end of standard input (default: run until killed)\n";
+                          "  --exit-on-eof        end at the end of standard input (default: run until killed)\n"
+                          "  --keep-uploads HOME  file the data blocks received into HOME/Music, as the\n"
+                          "                       application files the device's (HOME becomes the home folder)\n";
 
 bool parseOptions (int argc, char** argv, SimDeviceOptions& options, juce::String& script, bool& exitOnEof)
 {
@@ -51,7 +54,8 @@ bool parseOptions (int argc, char** argv, SimDeviceOptions& options, juce::Strin
         const auto hasValue = i + 1 < argc;
         const auto value = hasValue ? juce::String (argv[i + 1]) : juce::String();
         const auto takesValue = arg == "--bind-address" || arg == "--announce" || arg == "--announce-hex" ||
-                                arg == "--announce-count" || arg == "--reply-host" || arg == "--script";
+                                arg == "--announce-count" || arg == "--reply-host" || arg == "--script" ||
+                                arg == "--keep-uploads";
 
         if (takesValue && ! hasValue)
             return false;
@@ -79,6 +83,17 @@ bool parseOptions (int argc, char** argv, SimDeviceOptions& options, juce::Strin
             options.replyHost = value;
         else if (arg == "--script")
             script = value;
+        else if (arg == "--keep-uploads")
+        {
+            // The block writer files into the home folder's Music folder.
+            const auto home = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+
+            if (! home.getChildFile ("Music").createDirectory() ||
+                setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) != 0)
+                return false;
+
+            options.keepUploads = true;
+        }
         else if (arg == "--no-discovery")
             options.discovery = false;
         else if (arg == "--silent-heartbeat")

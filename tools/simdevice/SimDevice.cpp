@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/socket.h>
+
 namespace
 {
 constexpr int discoveryPort = 12811;
@@ -17,7 +19,11 @@ constexpr int maxDatagram = 65536;
 constexpr size_t blockSize = 1024;
 } // namespace
 
-SimDevice::SimDevice (const SimDeviceOptions& o, const std::atomic<bool>& stop) : options (o), stopRequested (stop) {}
+SimDevice::SimDevice (const SimDeviceOptions& o, const std::atomic<bool>& stop) : options (o), stopRequested (stop)
+{
+    if (options.keepUploads)
+        uploads = std::make_unique<BlockWriter>();
+}
 
 SimDevice::~SimDevice()
 {
@@ -42,6 +48,13 @@ int SimDevice::start()
 
     if (! commandSocket.bindToPort (commandPort, options.bindAddress))
         return commandPort;
+
+    // The application sends an upload back to back while each datagram here
+    // waits for its hand-over; a few hundred of them must fit.
+    const int bufferBytes = 4 * 1024 * 1024;
+    if (setsockopt (commandSocket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUFFORCE, &bufferBytes,
+                    sizeof (bufferBytes)) != 0)
+        setsockopt (commandSocket.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof (bufferBytes));
 
     if (! handOverIn.bindToPort (0, "127.0.0.1"))
         return -1;
@@ -203,6 +216,9 @@ void SimDevice::oscMessageReceived (const juce::OSCMessage& message)
     }
 
     printLine (ScriptLine::describe (message));
+
+    if (letters == "BLOB" && uploads != nullptr)
+        uploads->write (message[0].getBlob());
 
     if (letters.isNotEmpty())
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/BlockWriter.h"
+
 #include <juce_osc/juce_osc.h>
 
 #include <atomic>
@@ -18,7 +20,8 @@ struct SimDeviceOptions
     int announceCount = 1;
     bool discovery = true;
     bool silentHeartbeat = false;
-    juce::String replyHost; // empty: the last requester, else 127.0.0.1
+    juce::String replyHost;   // empty: the last requester, else 127.0.0.1
+    bool keepUploads = false; // file the data blocks received, as the application files the device's
 };
 
 // Plays the loudspeaker controller on the network: answers discovery on
@@ -84,6 +87,9 @@ private:
 
     std::mutex hostLock;
     juce::String lastRequester, currentSender;
+
+    // The uploads received, filed in the Music folder (--keep-uploads).
+    std::unique_ptr<BlockWriter> uploads;
 
     std::mutex receivedLock;
     std::condition_variable receivedChanged;

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "files/CurveFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Reads a parameter file ("*.parameter", see ParameterFile) into plain
+// values, apart from the panels: the settings in document order, the curve
+// as stored, the device's tables and the measured results. Nothing here
+// touches the panels, the cache files or the device.
+class ParameterFileReader
+{
+public:
+    // The settings a file restores, each named after its element.
+    enum class Setting
+    {
+        red,
+        green,
+        blue,
+        micGain,
+        signal,
+        m48v,
+        muteStatus,
+        bypassStatus,
+        masterValue,
+        anaAes,
+        clockSource,
+        sampleClock,
+        stereoFormat,
+        with,
+        amptitude,
+        m1mute,
+        m2mute,
+        m3mute,
+        m4mute,
+        freq1,
+        freq2,
+        freq3,
+        level1,
+        level3,
+        level5,
+        level7,
+        textNote
+    };
+
+    // One setting as read: a whole number (also 0 or 1 for a switch), a
+    // real number for the levels, or a text.
+    struct Value
+    {
+        Setting setting = Setting::red;
+        int number = 0;
+        double real = 0.0;
+        juce::String text;
+    };
+
+    // One measured result: its words in document order, each with the index
+    // its element names (always within resultWords).
+    struct Result
+    {
+        int number = 0;
+        std::vector<std::pair<int, juce::int32>> words;
+    };
+
+    static constexpr int regWords = 14;
+    static constexpr int crossWords = 216;
+    static constexpr int ampWords = 8192;
+    static constexpr int psdWords = 128 * 256 + 3;
+    static constexpr int resultWords = 8192;
+
+    // The measurement panel makes at most five points, and an element's
+    // result number is one digit, so maxNum is kept within 0 .. maxResults.
+    static constexpr int maxResults = 5;
+
+    // A crossover marker's position is kept within this many pixels either
+    // side of the page: far enough to stay off it, near enough that no
+    // arithmetic on it overflows.
+    static constexpr int markerLimit = 1000000;
+
+    // The left and right results, always present after the points.
+    static constexpr int leftResult = 11, rightResult = 12;
+
+    struct Contents
+    {
+        std::vector<Value> settings;
+        CurveFile::Stored curve;
+
+        // Words the file does not give are 0.
+        std::vector<juce::int32> reg = std::vector<juce::int32> (regWords);
+        std::vector<juce::int32> cross = std::vector<juce::int32> (crossWords);
+        std::vector<juce::int32> amp = std::vector<juce::int32> (ampWords);
+        std::vector<juce::int32> psdl = std::vector<juce::int32> (psdWords);
+        std::vector<juce::int32> psdr = std::vector<juce::int32> (psdWords);
+        bool tablesSeen = false;
+
+        int maxNum = 0;
+
+        // Results 1 .. maxNum, then 11 and 12.
+        std::vector<Result> results;
+    };
+
+    // The file's contents, or nothing with the reason in `error` when the
+    // file is missing, not well-formed, refused by GuardedXml or not a
+    // parameter file (its root is not `allValue`).
+    static std::optional<Contents> read (const juce::File& file, juce::String& error);
+
+    // The same for a document's text.
+    static std::optional<Contents> readText (const juce::String& text, juce::String& error);
+
+    // The same for a document already parsed; its root's tag is not checked.
+    static Contents fromElement (const juce::XmlElement& root);
+
+    // Reads a decimal int the way juce::String::getIntValue does (leading
+    // blanks, an optional minus, the digits that follow; none gives 0), its
+    // value taken modulo 2^32 as the saved words are, without overflow.
+    static int intValue (const juce::String& text);
+};

@@ -1,0 +1,283 @@
+#include "app/Globals.h"
+#include "app/MainComponent.h"
+#include "link/CacheFiles.h"
+#include "link/CacheWords.h"
+#include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/AlertWindows.h"
+#include "tests/support/SentCommands.h"
+#include "tests/support/TempMusicFolder.h"
+
+#include <gtest/gtest.h>
+
+// Loading a parameter file into the whole main view with a unit on
+// loopback that records what reaches it.
+namespace
+{
+struct ParameterLoad : public ::testing::Test
+{
+    ParameterLoad()
+    {
+        EXPECT_TRUE (device.isBound());
+        pumpMessages (50); // the start-up notifications, while no unit is chosen
+        sendCommand.setCurrentIpAddr ("127.0.0.1");
+        device.drain (20);
+    }
+
+    ~ParameterLoad() override
+    {
+        sendCommand.setCurrentIpAddr ({});
+        closeAllAlerts();
+        pumpMessages();
+        CurveComponent::setCurrentPos (13.0f);
+        CurveComponent::setCurrentPosH (688.0f);
+    }
+
+    juce::File write (const juce::String& children)
+    {
+        const auto file = music.file ("room.parameter");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n \n<allValue>" + children + "</allValue>");
+        return file;
+    }
+
+    // Loads the file; what reached the unit during the load, and then what
+    // the panels' notifications sent afterwards.
+    std::pair<juce::StringArray, juce::StringArray> load (juce::File file)
+    {
+        view.topComponent.OpenPara (file);
+        auto during = describe (device.drain (100));
+        pumpMessages (100);
+        return {during, describe (device.drain (100))};
+    }
+
+    // A command as "MU 1"; a block as "H n count" (result header), "M value"
+    // (marker) or "D size".
+    static juce::StringArray describe (const std::vector<DecodedMessage>& messages)
+    {
+        juce::StringArray lines;
+
+        for (const auto& m : messages)
+        {
+            if (m.letters().isNotEmpty() || m.args.empty() || m.args[0].type != 'b')
+            {
+                lines.add (describeCommand (m));
+                continue;
+            }
+
+            const auto& b = m.args[0].b;
+            const auto word = [&b] (size_t i) { return juce::String (CacheWords::at (b.getData(), i)); };
+
+            if (b.getSize() == 4)
+                lines.add ("M " + word (0));
+            else if (b.getSize() == 12 && word (0) == "170")
+                lines.add ("H " + word (1) + " " + word (2));
+            else
+                lines.add ("D " + juce::String ((int)b.getSize()));
+        }
+
+        return lines;
+    }
+
+    // The blocks of one result upload as `describe` shows them.
+    static juce::StringArray resultUpload (int n)
+    {
+        juce::StringArray lines ("H " + juce::String (n) + " 1400");
+
+        for (int i = 0; i < 5; ++i)
+            lines.add ("D 1024");
+
+        lines.addArray ({"D 480", "M 187"});
+        return lines;
+    }
+
+    static juce::StringArray tableUpload()
+    {
+        juce::StringArray lines{"M 17", "D 56", "M 85", "M 34", "D 864", "M 85", "M 51"};
+
+        for (int i = 0; i < 32; ++i)
+            lines.add ("D 1024");
+
+        for (auto marker : {"119", "136"})
+        {
+            lines.addArray ({"M 85", juce::String ("M ") + marker});
+
+            for (int i = 0; i < 128; ++i)
+                lines.add ("D 1024");
+
+            lines.add ("D 12");
+        }
+
+        lines.addArray ({"M 85", "SA"});
+        return lines;
+    }
+
+    static juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+
+    static std::vector<juce::int32> wordsOf (const juce::File& file)
+    {
+        const auto data = bytesOf (file);
+        std::vector<juce::int32> words;
+
+        for (size_t i = 0; i < data.getSize() / 4; ++i)
+            words.push_back (CacheWords::at (data.getData(), i));
+
+        return words;
+    }
+
+    static juce::File resultFile (int n) { return juce::File (CacheFiles::resultPath (n)); }
+
+    int pointCount()
+    {
+        const juce::ScopedLock lock (editor.points.getLock());
+        return editor.points.size();
+    }
+
+    TempMusicFolder music;
+    UdpListener device;
+    MainContentComponent view;
+    CurveComponent& editor = view.centerComponent.curveDesignPage.curveEditor;
+};
+
+juce::StringArray joined (std::initializer_list<juce::StringArray> parts)
+{
+    juce::StringArray all;
+
+    for (const auto& p : parts)
+        all.addArray (p);
+
+    return all;
+}
+} // namespace
+
+TEST_F (ParameterLoad, SendsTheSwitchesThenTheResultsThenTheTablesAndTheSlidersLater)
+{
+    const auto [during, after] = load (write ("<micGain ml=\"150.5\"/><m48v m48vValue=\"1\"/><muteStatus mute=\"1\"/>"
+                                              "<bypassStatus bypass=\"1\"/><maxNum maxNum=\"3\"/><m2mute m2mute=\"1\"/>"
+                                              "<m4mute m4mute=\"0\"/><reg0 regValue=\"5\"/><fft10 fftValue=\"1\"/>"));
+
+    EXPECT_EQ (during, joined ({{"MT 5 1", "CR 1", "MD 83", "MU 1", "OP 0", "MT 2 1", "MT 4 0", "MN 3"},
+                                resultUpload (1),
+                                resultUpload (2),
+                                resultUpload (3),
+                                resultUpload (11),
+                                resultUpload (12),
+                                tableUpload()}));
+    EXPECT_EQ (after, juce::StringArray ("ML 150"));
+    EXPECT_EQ (LeftComponent::getMlValue(), 150.0f);
+    EXPECT_TRUE (view.rightComponent.getByPassStatus());
+    EXPECT_EQ ((int)FrequencyResponseAndCrossoverComponent::mydisplayMode, 12);
+}
+
+TEST_F (ParameterLoad, WithoutTablesOrMaxNumSendsNoTableUploadAndRewritesTheLeftAndRight)
+{
+    // Results of an earlier measurement that the file does not name.
+    ASSERT_TRUE (resultFile (1).replaceWithText ("earlier"));
+    ASSERT_TRUE (resultFile (11).replaceWithText ("earlier"));
+
+    const auto [during, after] = load (write ("<amptitude amptitude=\"1\"/><lrfft120 fftValue=\"12\"/>"));
+
+    EXPECT_EQ (during, joined ({{"MN 0"}, resultUpload (11), resultUpload (12)}));
+    EXPECT_EQ (resultFile (1).loadFileAsString(), "earlier");
+    EXPECT_EQ (resultFile (11).getSize(), 0);
+    EXPECT_EQ (wordsOf (resultFile (12)), std::vector<juce::int32>{12});
+}
+
+TEST_F (ParameterLoad, WritesEachResultFileInDocumentOrderFromItsOwnElements)
+{
+    load (write ("<maxNum maxNum=\"1\"/><fft12 fftValue=\"30\"/><lrfft112 fftValue=\"99\"/>"
+                 "<fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/><lrfft110 fftValue=\"11\"/>"));
+
+    EXPECT_EQ (wordsOf (resultFile (1)), (std::vector<juce::int32>{30, 1, 1400}));
+    EXPECT_EQ (wordsOf (resultFile (11)), (std::vector<juce::int32>{99, 11}));
+}
+
+TEST_F (ParameterLoad, PutsBackTheCurveMarkersAndPanels)
+{
+    load (write ("<circle0 x=\"100\" y=\"50\"/><my_circle_1 x=\"2147483647\" y=\"-2147483648\"/>"
+                 "<red red=\"300\" x=\"1\" y=\"1\"/><green green=\"200\"/><blue blue=\"-5\"/>"
+                 "<p1 p1y=\"120.9\"/><currentPos currentPos=\"99999999\"/><currentPosH currentPosH=\"400\"/>"
+                 "<freq1 freq1=\"120\"/><level3 level3=\"-6\"/><sampleClock sampleClock=\"96k\"/>"
+                 "<textNote textNote=\"left corner\"/><signal nl=\"-20\"/>"));
+
+    // Points kept on the editor, the markers as stored.
+    EXPECT_EQ (pointCount(), 2);
+    {
+        const juce::ScopedLock lock (editor.points.getLock());
+        EXPECT_EQ (editor.points[0]->getBounds(), juce::Rectangle<int> (100, 50, 12, 12));
+        EXPECT_EQ (editor.points[1]->getBounds(), juce::Rectangle<int> (editor.getWidth() - 6, -6, 12, 12));
+    }
+
+    EXPECT_EQ (editor.startPoint.y, 120);
+    EXPECT_EQ (CurveComponent::getCurrentPos(), editor.getWidth());
+    EXPECT_EQ (CurveComponent::getCurrentPosH(), 400);
+
+    const auto& response = view.centerComponent.responsePage;
+    EXPECT_EQ (response.getCurrentPosRed(), 300);
+    EXPECT_EQ (response.getCurrentPosGreen(), 200);
+    EXPECT_EQ (response.getCurrentPosBlue(), -5);
+
+    EXPECT_EQ (view.bottomPanelComponent.getSliderValueLevel3(), -6.0f);
+    EXPECT_EQ (view.bottomSystemComponent.getLabelSL(), "96k");
+    EXPECT_EQ (view.bottomMeasureComponent.getTextNote()->getText(), "left corner");
+    EXPECT_EQ (LeftComponent::getNlValue(), -20.0f);
+}
+
+TEST_F (ParameterLoad, AChangedCrossoverModeResetsTheMeasurementAfterTheLoad)
+{
+    auto& system = view.bottomSystemComponent;
+    auto& measure = view.bottomMeasureComponent;
+    const auto other = system.getComboSubValue() == 4 ? 5 : 4;
+
+    // A press on the measurement panel outside its discs counts result 1.
+    measure.mouseDown (mouseAt (measure, {2.0f, 2.0f}));
+    ASSERT_EQ (measure.getMaxNum(), 1);
+
+    const auto [during, after] = load (write ("<with with=\"" + juce::String (other) + "\"/>"));
+    EXPECT_FALSE (during.contains ("PN 0"));
+    EXPECT_TRUE (after.contains ("PN 0"));
+    EXPECT_EQ (measure.getMaxNum(), 0);
+    EXPECT_EQ (system.getComboSubValue(), other);
+}
+
+TEST_F (ParameterLoad, AFileThatCannotBeReadChangesNothing)
+{
+    const juce::String cases[] = {
+        "<micGain ml=\"150\">",                          // not well-formed
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><allValue/>",   // a document type
+        "<circles><circle0 x=\"1\" y=\"2\"/></circles>", // another root
+    };
+
+    ASSERT_TRUE (resultFile (11).replaceWithText ("earlier"));
+    const auto points = pointCount();
+
+    for (const auto& text : cases)
+    {
+        const auto file = music.file ("bad.parameter");
+        file.replaceWithText (text);
+        const auto [during, after] = load (file);
+
+        EXPECT_TRUE (during.isEmpty()) << text;
+        EXPECT_TRUE (after.isEmpty()) << text;
+        EXPECT_EQ (shownAlertTitles(), juce::StringArray ("Failed to open file...")) << text;
+        EXPECT_EQ (pointCount(), points) << text;
+        EXPECT_EQ (resultFile (11).loadFileAsString(), "earlier") << text;
+        EXPECT_EQ (LeftComponent::getMlValue(), 190.0f) << text;
+        closeAllAlerts();
+        pumpMessages();
+    }
+}
+
+TEST_F (ParameterLoad, AResultFileThatCannotBeWrittenIsNeitherWrittenNorSent)
+{
+    ASSERT_TRUE (resultFile (2).createDirectory());
+
+    const auto [during, after] = load (write ("<maxNum maxNum=\"2\"/><fft20 fftValue=\"2\"/>"));
+
+    EXPECT_EQ (during, joined ({{"MN 2"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
+    EXPECT_TRUE (resultFile (2).isDirectory());
+    EXPECT_EQ (resultFile (1).getSize(), 0);
+}

@@ -1,0 +1,131 @@
+// Feeds arbitrary bytes, as the contents of a file the user picked, to the
+// two file loaders: the target-curve file and the parameter file. Besides
+// the sanitizers' findings, it stops on a loaded value that breaks what the
+// rest of the application relies on: handles, ends and markers inside the
+// editor, result numbers and word indexes inside their tables, and upload
+// blocks the device could mistake for a marker or a header.
+
+#include "files/CurveFile.h"
+#include "files/ParameterFileReader.h"
+#include "files/ParameterUpload.h"
+#include "link/UploadFraming.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// The curve editor's size in the window, and a much smaller one.
+constexpr int editorSizes[][2] = { { 699, 209 }, { 13, 1 } };
+
+[[noreturn]] void fail (const char* what)
+{
+    std::fprintf (stderr, "loader_fuzzer: %s\n", what);
+    std::abort();
+}
+
+void check (bool condition, const char* what)
+{
+    if (! condition)
+        fail (what);
+}
+
+void checkFitted (const CurveFile::Loaded& loaded, int width, int height)
+{
+    check ((int)loaded.handleBounds.size() <= CurveFile::maxPoints, "more handles than the editor holds");
+
+    for (const auto& b : loaded.handleBounds)
+    {
+        check (b.getWidth() == 12 && b.getHeight() == 12, "a handle that is not 12 by 12");
+        check (b.getCentreX() >= 0 && b.getCentreX() <= width && b.getCentreY() >= 0 && b.getCentreY() <= height,
+               "a handle outside the editor");
+    }
+
+    for (const auto& y : { loaded.startY, loaded.endY })
+        check (! y.has_value() || (*y >= 0 && *y <= height), "an end outside the editor");
+
+    for (const auto& x : { loaded.currentPos, loaded.currentPosH })
+        check (! x.has_value() || (*x >= 0.0f && *x <= (float)width), "a marker outside the editor");
+}
+
+void checkBlocks (const std::vector<juce::MemoryBlock>& blocks)
+{
+    // Data blocks sit between a leading control block and a trailing one.
+    for (size_t i = 1; i + 1 < blocks.size(); ++i)
+    {
+        check (blocks[i].getSize() > 0 && blocks[i].getSize() <= UploadFraming::blockSize,
+               "a data block of the wrong size");
+        check (! UploadFraming::looksLikeControlBlock (blocks[i]), "a data block shaped like a marker or a header");
+    }
+}
+
+void checkParameters (const ParameterFileReader::Contents& contents)
+{
+    using Reader = ParameterFileReader;
+
+    check (contents.maxNum >= 0 && contents.maxNum <= Reader::maxResults, "maxNum out of range");
+    check ((int)contents.results.size() == contents.maxNum + 2, "not one result per point plus left and right");
+
+    for (const auto& result : contents.results)
+    {
+        for (const auto& [index, word] : result.words)
+            check (index >= 0 && index < Reader::resultWords, "a result word outside the result buffer");
+
+        const auto blocks = ParameterUpload::resultBlocks (result);
+        check (blocks.size() >= 3 && blocks.front().getSize() == 12 && blocks.back().getSize() == 4,
+               "a result upload without its header and end");
+        checkBlocks (blocks);
+        ParameterUpload::resultFileBytes (result);
+    }
+
+    if (contents.tablesSeen)
+    {
+        // Only the tables' own markers may have a marker's shape.
+        for (const auto& b : ParameterUpload::tableBlocks (contents))
+        {
+            check (b.getSize() > 0 && b.getSize() <= UploadFraming::blockSize, "a table block of the wrong size");
+
+            if (b.getSize() == 4)
+            {
+                const auto value = (int)juce::ByteOrder::littleEndianInt (b.getData());
+                check (value == 17 || value == 34 || value == 51 || value == 119 || value == 136 || value == 85,
+                       "a table word sent alone, where the device reads a marker");
+            }
+            else
+            {
+                check (! UploadFraming::looksLikeControlBlock (b), "a table block shaped like a header");
+            }
+        }
+    }
+
+    for (const auto& size : editorSizes)
+        checkFitted (CurveFile::fit (contents.curve, size[0], size[1]), size[0], size[1]);
+}
+
+// The loaders read files, so each input becomes one.
+struct ScratchFile
+{
+    ~ScratchFile() { file.deleteFile(); }
+    const juce::File file = juce::File::createTempFile ("loader_fuzzer");
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static const ScratchFile scratch;
+    const auto& file = scratch.file;
+
+    if (! file.replaceWithData (data, size))
+        fail ("cannot write the scratch file");
+
+    juce::String error;
+
+    for (const auto& s : editorSizes)
+        if (const auto loaded = CurveFile::load (file, s[0], s[1], error))
+            checkFitted (*loaded, s[0], s[1]);
+
+    if (const auto contents = ParameterFileReader::read (file, error))
+        checkParameters (*contents);
+
+    return 0;
+}
