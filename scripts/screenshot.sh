@@ -55,7 +55,7 @@ ip -n "$devns" link set eth0 up
     # Crossovers 80 Hz and 1.5 kHz, input -20, master clock at 48 kHz, 4096
     # taps, the response page's markers at 80 Hz, 1.5 kHz and 5 kHz.
     echo 'reply O,T f:80 f:1500 f:0 f:-20 i:1 i:1 i:5 i:167 i:457 i:577'
-    for n in 1 2 3 4 5 11 12; do echo "result $n synth"; done
+    for n in 1 2 3 4 5 11 12; do echo "result $n $work/result$n.bin"; done
     for i in $(seq 0 599); do
         args=""
         for k in $(seq 0 9); do
@@ -68,6 +68,27 @@ ip -n "$devns" link set eth0 up
         echo "sleep 100"
     done
 } > "$work/unit.script"
+
+# Five measured points and the two channels: 700 magnitudes, then their 700
+# frequencies from 20 Hz to 20 kHz (float32, little-endian). A room's
+# response: a bass hump, a dip and a falling top, a little different at each
+# point; the channels' values are levels.
+python3 - "$work" <<'PY'
+import math, struct, sys
+for n in (1, 2, 3, 4, 5, 11, 12):
+    freqs = [20.0 * 1000.0 ** (i / 699.0) for i in range(700)]
+    mags = []
+    for f in freqs:
+        octave = math.log2(f / 20.0)
+        shape = (0.35 * math.exp(-((octave - 2.2) / 0.9) ** 2) - 0.25 * math.exp(-((octave - 5.5 - 0.1 * n) / 0.6) ** 2)
+                 - 0.04 * max(0.0, octave - 7.5) ** 2 + 0.06 * math.sin(octave * (3.0 + n)))
+        if n <= 5:
+            mags.append(10.0 ** (-4.4 - 0.12 * n + shape))
+        else:
+            mags.append(-175.0 - 25.0 * (n - 11) + 60.0 * shape)
+    with open("%s/result%d.bin" % (sys.argv[1], n), "wb") as f:
+        f.write(struct.pack("<700f", *mags) + struct.pack("<700f", *freqs))
+PY
 
 ip netns exec "$devns" "$simdevice" --announce 10.214.0.2 --script "$work/unit.script" > "$work/unit.log" &
 
