@@ -1,6 +1,7 @@
 #include "files/CurveFile.h"
 
 #include "files/GuardedXml.h"
+#include "files/XmlNumbers.h"
 #include "files/XmlTextWriter.h"
 
 #include <cmath>
@@ -105,15 +106,15 @@ CurveFile::Loaded CurveFile::fromElement (const juce::XmlElement& root, int edit
         const auto& tag = e->getTagName();
 
         if (tag.equalsIgnoreCase ("p1"))
-            Stored::keep (stored.startY, e->getDoubleAttribute ("p1y"));
+            Stored::keep (stored.startY, XmlNumbers::real (*e, "p1y"));
         else if (tag.equalsIgnoreCase ("p2"))
-            Stored::keep (stored.endY, e->getDoubleAttribute ("p2y"));
+            Stored::keep (stored.endY, XmlNumbers::real (*e, "p2y"));
         else if (tag.equalsIgnoreCase ("currentPos"))
-            Stored::keep (stored.currentPos, e->getDoubleAttribute ("currentPos"));
+            Stored::keep (stored.currentPos, XmlNumbers::real (*e, "currentPos"));
         else if (tag.equalsIgnoreCase ("currentPosH"))
-            Stored::keep (stored.currentPosH, e->getDoubleAttribute ("currentPosH"));
+            Stored::keep (stored.currentPosH, XmlNumbers::real (*e, "currentPosH"));
         else
-            stored.corners.emplace_back (e->getDoubleAttribute ("x"), e->getDoubleAttribute ("y"));
+            stored.corners.emplace_back (XmlNumbers::real (*e, "x"), XmlNumbers::real (*e, "y"));
     }
 
     return fit (stored, editorWidth, editorHeight);

@@ -1,6 +1,7 @@
 #include "files/ParameterFileReader.h"
 
 #include "files/GuardedXml.h"
+#include "files/XmlNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ std::optional<ParameterFileReader::Value> readSetting (const juce::XmlElement& e
         value.number = e.getBoolAttribute (s.attribute) ? 1 : 0;
         break;
     case Kind::real:
-        value.real = e.getDoubleAttribute (s.attribute);
+        value.real = XmlNumbers::real (e, s.attribute);
 
         if (! std::isfinite (value.real))
             return std::nullopt;
@@ -156,13 +157,13 @@ void readCurve (const juce::XmlElement& e, CurveFile::Stored& curve)
     using Stored = CurveFile::Stored;
 
     if (e.hasTagName ("p1"))
-        Stored::keep (curve.startY, e.getDoubleAttribute ("p1y"));
+        Stored::keep (curve.startY, XmlNumbers::real (e, "p1y"));
     else if (e.hasTagName ("p2"))
-        Stored::keep (curve.endY, e.getDoubleAttribute ("p2y"));
+        Stored::keep (curve.endY, XmlNumbers::real (e, "p2y"));
     else if (e.hasTagName ("currentPos"))
-        Stored::keep (curve.currentPos, e.getDoubleAttribute ("currentPos"));
+        Stored::keep (curve.currentPos, XmlNumbers::real (e, "currentPos"));
     else if (e.hasTagName ("currentPosH"))
-        Stored::keep (curve.currentPosH, e.getDoubleAttribute ("currentPosH"));
+        Stored::keep (curve.currentPosH, XmlNumbers::real (e, "currentPosH"));
     else if (e.getTagName().contains ("circle"))
         curve.corners.emplace_back (intAttribute (e, "x"), intAttribute (e, "y"));
 }

@@ -56,6 +56,9 @@ SEEDS = {
     "curve-small.curve": curve([(294, 106), (494, 50)]),
     "curve-values.curve": curve([(2147483647, -2147483648), ("nan", "inf"), ("1e308", "-1e308"), ("", "x")],
                                 (("CIRCLE9", (("x", 3),)), ("p1", (("p1y", "nan"),)))),
+    # An exponent too long for the framework's number reader.
+    "curve-exponent.curve": curve([("1e3080000000000000000000", "-4.5e99999999999")],
+                                  (("p2", (("p2y", "1e-99999999999"),)),)),
     "curve-many.curve": curve([(i, i) for i in range(80)]),
     "parameter-small.parameter": parameters(2),
     "parameter-no-tables.parameter": parameters(3, tables=False),
