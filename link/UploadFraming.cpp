@@ -17,6 +17,18 @@ std::vector<juce::MemoryBlock> UploadFraming::dataBlocks (const juce::MemoryBloc
     for (size_t start = 0; start < data.getSize(); start += blockSize)
         blocks.emplace_back (bytes + start, juce::jmin (blockSize, data.getSize() - start));
 
+    // A remainder shaped like a control block takes the last word of the
+    // block before it: the device appends both, so it stores the same bytes.
+    if (blocks.size() >= 2 && looksLikeControlBlock (blocks.back()))
+    {
+        auto& before = blocks[blocks.size() - 2];
+        const auto keep = before.getSize() - 4;
+        juce::MemoryBlock last (static_cast<const char*> (before.getData()) + keep, 4);
+        last.append (blocks.back().getData(), blocks.back().getSize());
+        before.setSize (keep);
+        blocks.back() = std::move (last);
+    }
+
     return blocks;
 }
 

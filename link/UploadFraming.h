@@ -18,6 +18,9 @@ public:
     static juce::MemoryBlock marker (int value);
 
     // The data in blocks of blockSize bytes, then the remainder if any.
+    // Where that remainder would look like a control block (4 bytes, or 12
+    // starting with 170), the block before it gives it its last 4 bytes.
+    // Only data of exactly such a shape cannot be sent as data at all.
     static std::vector<juce::MemoryBlock> dataBlocks (const juce::MemoryBlock& data);
 
     // Words as data blocks of blockSize bytes and a remainder. Where that

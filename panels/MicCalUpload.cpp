@@ -47,7 +47,6 @@ MicCalUpload::MicCalUpload (const juce::File& f) : file (f)
     {
         if (UploadFraming::looksLikeControlBlock (block))
         {
-            lastBlockSize = block.getSize();
             outcome = Outcome::controlShapedBlock;
             return;
         }
@@ -96,9 +95,8 @@ juce::String MicCalUpload::getAlertText() const
         return path + " has " + juce::String (size) + " bytes; a microphone-calibration file has at most " +
                juce::String (maxFileSize) + ". Nothing was sent.";
     case Outcome::controlShapedBlock:
-        return path + " has " + juce::String (size) + " bytes, so its last block would be " +
-               juce::String ((int)lastBlockSize) +
-               " bytes long, which the device takes as a control block, not as data. Nothing was sent. "
+        return path + " has only " + juce::String (size) +
+               " bytes, which the device takes as a control block, not as data. Nothing was sent. "
                "Adding or removing a character (a blank line at the end, for example) makes it sendable.";
     case Outcome::ready:
     case Outcome::cannotOpen:

@@ -50,6 +50,5 @@ private:
     Outcome outcome = Outcome::ready;
     juce::int64 size = 0;
     juce::int64 wholeBlocks = 0;
-    size_t lastBlockSize = 0;
     std::vector<juce::MemoryBlock> blocks;
 };

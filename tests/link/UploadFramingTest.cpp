@@ -23,13 +23,30 @@ TEST (UploadFraming, MarkerIsOneLittleEndianWord)
 
 TEST (UploadFraming, DataGoesInWholeBlocksThenTheRemainder)
 {
-    const std::pair<size_t, std::vector<size_t>> cases[] = {
-        {0, {}}, {1, {1}}, {1024, {1024}}, {1500, {1024, 476}}, {2048, {1024, 1024}}, {3076, {1024, 1024, 1024, 4}},
+    juce::MemoryBlock header170 = payload (2048);
+    header170.append (resultHeader (3, 1400).getData(), 12);
+    juce::MemoryBlock twelveOther = payload (1024);
+    twelveOther.append (ints ({5, 1, 2}).getData(), 12);
+
+    // A remainder the device would read as a marker or a header takes the
+    // last word of the block before it; one that would not stays as it is.
+    const std::pair<juce::MemoryBlock, std::vector<size_t>> cases[] = {
+        {payload (0), {}},
+        {payload (1), {1}},
+        {payload (4), {4}},
+        {payload (1024), {1024}},
+        {payload (1500), {1024, 476}},
+        {payload (2048), {1024, 1024}},
+        {payload (1028), {1020, 8}},
+        {payload (3076), {1024, 1024, 1020, 8}},
+        {header170, {1024, 1020, 16}},
+        {twelveOther, {1024, 12}},
+        {payload (1036), {1024, 12}},
     };
 
-    for (const auto& [size, expected] : cases)
+    for (const auto& [data, expected] : cases)
     {
-        const auto data = payload (size);
+        const auto size = data.getSize();
         const auto blocks = UploadFraming::dataBlocks (data);
 
         std::vector<size_t> sizes;

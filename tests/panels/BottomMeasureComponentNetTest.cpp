@@ -303,7 +303,7 @@ TEST_F (MeasureWire, CalibrationFilesThatCannotBeSentAreRefusedWithAMessage)
     connect();
 
     const auto missing = home.music().getChildFile ("gone.txt");
-    const auto markerShaped = writeFile (home, "short.txt", 1028);
+    const auto markerShaped = writeFile (home, "short.txt", 4);
     const auto huge = writeFile (home, "huge.txt", 1024 * 1024 + 1);
 
     struct Case

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "link/UploadFraming.h"
 #include "panels/MicCalUpload.h"
 #include "tests/link/CacheBlocks.h"
 #include "tests/support/TempMusicFolder.h"
@@ -78,9 +79,11 @@ TEST_F (CalibrationFiles, BytesGoOutAsTheyAreBetween204And85)
     }
 }
 
-// A last block of 4 bytes, or of 12 starting with 170, would reach the
-// device as a marker or a result header: such a file is refused whole.
-TEST_F (CalibrationFiles, ALastBlockShapedLikeAMarkerOrHeaderIsRefused)
+// A file of one block of 4 bytes, or of 12 starting with 170, would reach
+// the device as a marker or a result header: it is refused whole. A longer
+// file ending in such a piece is sent, its last block lengthened by the
+// block before it, and the device stores every byte.
+TEST_F (CalibrationFiles, OnlyAFileShapedLikeAMarkerOrHeaderIsRefused)
 {
     juce::MemoryBlock header170 = payload (2048);
     header170.append (resultHeader (3, 1400).getData(), 12);
@@ -89,10 +92,10 @@ TEST_F (CalibrationFiles, ALastBlockShapedLikeAMarkerOrHeaderIsRefused)
 
     const std::pair<juce::MemoryBlock, Outcome> cases[] = {
         {payload (4), Outcome::controlShapedBlock},
-        {payload (1028), Outcome::controlShapedBlock},
-        {payload (4096 + 4), Outcome::controlShapedBlock},
-        {header170, Outcome::controlShapedBlock},
         {resultHeader (1, 2), Outcome::controlShapedBlock},
+        {payload (1028), Outcome::ready},
+        {payload (4096 + 4), Outcome::ready},
+        {header170, Outcome::ready},
         {twelveOther, Outcome::ready},
         {payload (1027), Outcome::ready},
         {payload (1029), Outcome::ready},
@@ -110,7 +113,19 @@ TEST_F (CalibrationFiles, ALastBlockShapedLikeAMarkerOrHeaderIsRefused)
             EXPECT_TRUE (upload.getBlocks().empty());
             EXPECT_EQ (upload.getAlertTitle(), "The file cannot be sent");
             EXPECT_TRUE (upload.getAlertText().contains ("Nothing was sent"));
+            continue;
         }
+
+        const auto& blocks = upload.getBlocks();
+        juce::MemoryBlock sent;
+
+        for (size_t i = 1; i + 1 < blocks.size(); ++i)
+        {
+            EXPECT_FALSE (UploadFraming::looksLikeControlBlock (blocks[i])) << "block " << i;
+            sent.append (blocks[i].getData(), blocks[i].getSize());
+        }
+
+        EXPECT_EQ (sent.toBase64Encoding(), bytes.toBase64Encoding());
     }
 }
 
