@@ -1,5 +1,7 @@
 #include "link/Receiver.h"
 
+#include "files/CurveEditorState.h"
+
 #include "app/Globals.h"
 #include "curve/CurveComponent.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
@@ -229,31 +231,28 @@ void Receiver::restoreCurve()
         return;
 
     auto& editor = centerComponent->curveDesignPage.curveEditor;
+    CurveFile::Stored stored;
 
-    {
-        const juce::ScopedLock lock (editor.points.getLock());
-        editor.points.clear();
-    }
-
+    // Kept on the editor as a curve file's values are: a point or marker far
+    // off it would give the next A,T an infinite frequency.
     if (cache->declaredPoints > 0)
     {
-        if (cache->startY.has_value())
-            editor.startPoint.y = *cache->startY;
+        const auto keep = [] (std::optional<double>& into, auto value)
+        {
+            if (value.has_value())
+                into = (double)*value;
+        };
 
-        if (cache->endY.has_value())
-            editor.endPoint.y = *cache->endY;
-
-        if (cache->from.has_value())
-            CurveComponent::setCurrentPos (*cache->from);
-
-        if (cache->to.has_value())
-            CurveComponent::setCurrentPosH (*cache->to);
+        keep (stored.startY, cache->startY);
+        keep (stored.endY, cache->endY);
+        keep (stored.currentPos, cache->from);
+        keep (stored.currentPosH, cache->to);
 
         for (const auto& bounds : cache->handleBounds)
-            editor.addHandle (bounds);
+            stored.corners.emplace_back (bounds.getX(), bounds.getY());
     }
 
-    editor.repaint();
+    CurveEditorState::restore (editor, CurveFile::fit (stored, editor.getWidth(), editor.getHeight()));
 }
 
 void Receiver::pushSettingsBack (const juce::OSCMessage&)

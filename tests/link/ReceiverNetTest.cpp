@@ -559,6 +559,26 @@ TEST_F (ReplyDispatch, CurveRestoreBuildsHandlesForThePointsBetweenTheEnds)
     EXPECT_TRUE (editor().points[1]->isVisible());
 }
 
+TEST_F (ReplyDispatch, CurveRestoreKeepsFarPointsEndsAndMarkersOnTheEditor)
+{
+    // x: 5, far right, far left, 688; y: 112, far up, far down, far down.
+    writeCache ("despoint", CacheBlocks::despoint (4, -1.0e9f, 1.0e9f, {5, 1.0e9f, -1.0e9f, 688, 112, -1.0e9f, 1.0e9f,
+                                                                         1.0e9f}));
+    answer (reply ('R', 'K'));
+
+    const auto w = editor().getWidth();
+    const auto h = editor().getHeight();
+    EXPECT_EQ (editor().startPoint.y, 112);
+    EXPECT_EQ (editor().endPoint.y, h);
+    EXPECT_EQ (CurveComponent::getCurrentPos(), 0.0f);
+    EXPECT_EQ (CurveComponent::getCurrentPosH(), (float)w);
+
+    const juce::ScopedLock lock (editor().points.getLock());
+    ASSERT_EQ (editor().points.size(), 2);
+    EXPECT_EQ (editor().points[0]->getBounds().getCentre(), juce::Point<int> (w, 0));
+    EXPECT_EQ (editor().points[1]->getBounds().getCentre(), juce::Point<int> (0, h));
+}
+
 TEST_F (ReplyDispatch, CurveRestoreOfAnOversizedOrShortFileStaysWithinWhatIsThere)
 {
     // 100 points declared and present: the ends and at most 62 handles.
