@@ -63,6 +63,29 @@ struct CurveFiles : public EditorFixture
                 CurveComponent::currentPosH};
     }
 
+    // A file's children and the editor they leave, loaded over an editor
+    // with its ends at y 112 and its markers at 13 and 688.
+    struct LoadCase
+    {
+        const char* name;
+        juce::String body;
+        Shown expected;
+    };
+
+    void checkLoads (const std::vector<LoadCase>& cases)
+    {
+        for (const auto& c : cases)
+        {
+            CurveComponent::setCurrentPos (13.0f);
+            CurveComponent::setCurrentPosH (688.0f);
+            editor.startPoint.y = 112;
+            editor.endPoint.y = 112;
+
+            ASSERT_TRUE (CurveEditorState::loadFile (editor, write (c.body))) << c.name;
+            EXPECT_EQ (shown(), c.expected) << c.name;
+        }
+    }
+
     TempMusicFolder music;
 };
 } // namespace
@@ -120,115 +143,47 @@ TEST_F (CurveFiles, LoadsWhatWasSaved)
 
 TEST_F (CurveFiles, ReadsTagsAsTheFilesHaveAlwaysBeenRead)
 {
-    struct Case
-    {
-        const char* name;
-        juce::String body;
-        std::vector<juce::Rectangle<int>> handles;
-        juce::Point<int> start, end;
-        float from, to;
-    };
-
-    const Case cases[] = {
+    checkLoads ({
         {"any other element is a point",
          "<dot x=\"30\" y=\"40\"/><circle7 x=\"50\" y=\"60\"/>",
-         {{30, 40, 12, 12}, {50, 60, 12, 12}},
-         {5, 112},
-         {688, 112},
-         13.0f,
-         688.0f},
+         {{{30, 40, 12, 12}, {50, 60, 12, 12}}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
         {"a point without coordinates sits at the corner",
          "<circle0/>",
-         {{0, 0, 12, 12}},
-         {5, 112},
-         {688, 112},
-         13.0f,
-         688.0f},
+         {{{0, 0, 12, 12}}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
         {"tags in any case",
          "<P1 p1y=\"20\"/><p2 p2y=\"30\"/><CURRENTPOS currentPos=\"50.9\"/>"
          "<CurrentPosH currentPosH=\"400\"/>",
-         {},
-         {5, 20},
-         {688, 30},
-         50.9f,
-         400.0f},
+         {{}, {5, 20}, {688, 30}, 50.9f, 400.0f}},
         {"the ends' x is never read",
          "<p1 p1x=\"300\" p1y=\"7\"/><p2 p2x=\"1\" p2y=\"8\"/>",
-         {},
-         {5, 7},
-         {688, 8},
-         13.0f,
-         688.0f},
-        {"what the file lacks keeps its value", "", {}, {5, 112}, {688, 112}, 13.0f, 688.0f},
+         {{}, {5, 7}, {688, 8}, 13.0f, 688.0f}},
+        {"what the file lacks keeps its value",
+         "",
+         {{}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
         {"fractions are cut toward zero",
          "<c x=\"10.9\" y=\"20.5\"/><p1 p1y=\"33.9\"/>",
-         {{10, 20, 12, 12}},
-         {5, 33},
-         {688, 112},
-         13.0f,
-         688.0f},
-    };
-
-    for (const auto& c : cases)
-    {
-        CurveComponent::setCurrentPos (13.0f);
-        CurveComponent::setCurrentPosH (688.0f);
-        editor.startPoint.y = 112;
-        editor.endPoint.y = 112;
-
-        ASSERT_TRUE (CurveEditorState::loadFile (editor, write (c.body))) << c.name;
-        EXPECT_EQ (shown(), (Shown{c.handles, c.start, c.end, c.from, c.to})) << c.name;
-    }
+         {{{10, 20, 12, 12}}, {5, 33}, {688, 112}, 13.0f, 688.0f}},
+    });
 }
 
 TEST_F (CurveFiles, KeepsNumbersOnTheEditor)
 {
     // Whatever a file holds, a handle's centre, an end's y and a marker's x
     // stay on the editor; what is not a number is left out.
-    struct Case
-    {
-        const char* name;
-        juce::String body;
-        std::vector<juce::Rectangle<int>> handles;
-        juce::Point<int> start, end;
-        float from, to;
-    };
-
-    const Case cases[] = {
+    checkLoads ({
         {"beyond the edges",
          "<c x=\"1e300\" y=\"-1e300\"/><c x=\"-50\" y=\"5000\"/>",
-         {{692, -6, 12, 12}, {-6, 291, 12, 12}},
-         {5, 112},
-         {688, 112},
-         13.0f,
-         688.0f},
+         {{{692, -6, 12, 12}, {-6, 291, 12, 12}}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
         {"infinite and not numbers",
          "<c x=\"1e999\" y=\"5\"/><c x=\"nan\" y=\"5\"/><c x=\"5\" y=\"-1e999\"/>",
-         {},
-         {5, 112},
-         {688, 112},
-         13.0f,
-         688.0f},
-        {"ends", "<p1 p1y=\"1e999\"/><p2 p2y=\"-4e9\"/>", {}, {5, 112}, {688, 0}, 13.0f, 688.0f},
+         {{}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
+        {"ends",
+         "<p1 p1y=\"1e999\"/><p2 p2y=\"-4e9\"/>",
+         {{}, {5, 112}, {688, 0}, 13.0f, 688.0f}},
         {"markers",
          "<currentPos currentPos=\"-1e999\"/><currentPosH currentPosH=\"3e38\"/>",
-         {},
-         {5, 112},
-         {688, 112},
-         13.0f,
-         698.0f},
-    };
-
-    for (const auto& c : cases)
-    {
-        CurveComponent::setCurrentPos (13.0f);
-        CurveComponent::setCurrentPosH (688.0f);
-        editor.startPoint.y = 112;
-        editor.endPoint.y = 112;
-
-        ASSERT_TRUE (CurveEditorState::loadFile (editor, write (c.body))) << c.name;
-        EXPECT_EQ (shown(), (Shown{c.handles, c.start, c.end, c.from, c.to})) << c.name;
-    }
+         {{}, {5, 112}, {688, 112}, 13.0f, 698.0f}},
+    });
 }
 
 TEST_F (CurveFiles, TakesNoMorePointsThanTheEditorHolds)
