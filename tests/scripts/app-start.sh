@@ -6,31 +6,18 @@
 # Usage: app-start.sh <path-to-QYD>
 set -u
 app=$1
+shared=$(dirname "$0")/app-namespace.sh
+. "$shared"
 
-if ! unshare -n true 2>/dev/null; then
-    if [ -n "${CI:-}" ]; then echo "FAIL: cannot create a network namespace (needs root)"; exit 1; fi
-    echo "SKIP: cannot create a network namespace here"; exit 77
-fi
-for tool in xdotool xwininfo; do
-    command -v $tool > /dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (run under xvfb-run)"; exit 1; }
+needs_namespace_and xdotool xwininfo
+make_home
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Music"
-
-# Inside the namespace: loopback plus one end of a veth pair holding the
-# default route, so a datagram to any address would be counted on one of them.
-unshare -n bash -s "$app" "$home" <<'INNER'
+# A datagram to any address would be counted on loopback or the veth.
+unshare -n bash -s "$shared" "$app" "$home" <<'INNER'
 set -u
-app=$1; home=$2
-ip link set lo up
-ip link add d0 type veth peer name d1
-ip link set d1 up
-ip addr add 10.254.254.1/24 dev d0
-ip link set d0 up
-ip route add default dev d0
+. "$1"
+app=$2; home=$3
+isolate_network
 
 # UDP datagrams sent by any socket of this namespace, IPv4 and IPv6.
 packets () {
@@ -47,12 +34,7 @@ start=$(date +%s%N)
 HOME=$home ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$app" &
 pid=$!
 
-win=""
-for _ in $(seq 1 100); do
-    win=$(xdotool search --onlyvisible --name "Harmoset Calibration Software" 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    sleep 0.05
-done
+win=$(find_window 100)
 shown=$(date +%s%N)
 [ -n "$win" ] || { echo "FAIL: the window did not appear"; kill $pid; exit 1; }
 echo "window shown after $(( (shown - start) / 1000000 )) ms"

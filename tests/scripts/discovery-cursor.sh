@@ -9,40 +9,23 @@
 set -u
 app=$1
 window=$2
+shared=$(dirname "$0")/app-namespace.sh
+. "$shared"
 
-if ! unshare -n true 2>/dev/null; then
-    if [ -n "${CI:-}" ]; then echo "FAIL: cannot create a network namespace (needs root)"; exit 1; fi
-    echo "SKIP: cannot create a network namespace here"; exit 77
-fi
-for tool in xdotool python3; do
-    command -v $tool > /dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (run under xvfb-run)"; exit 1; }
+needs_namespace_and xdotool python3
+make_home
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Music"
-
-unshare -n bash -s "$app" "$home" "$window" <<'INNER'
+unshare -n bash -s "$shared" "$app" "$home" "$window" <<'INNER'
 set -u
-app=$1; home=$2; window=$3
-ip link set lo up
-ip link add d0 type veth peer name d1
-ip link set d1 up
-ip addr add 10.254.254.1/24 dev d0
-ip link set d0 up
-ip route add default dev d0
+. "$1"
+app=$2; home=$3; window=$4
+isolate_network
 
 HOME=$home ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$app" > /dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
-win=""
-for _ in $(seq 1 200); do
-    win=$(xdotool search --onlyvisible --name "Harmoset Calibration Software" 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    sleep 0.05
-done
+win=$(find_window 200)
 [ -n "$win" ] || { echo "FAIL: the window did not appear"; exit 1; }
 sleep 1
 
