@@ -34,39 +34,12 @@ std::vector<juce::MemoryBlock> UploadFraming::dataBlocks (const juce::MemoryBloc
 
 std::vector<juce::MemoryBlock> UploadFraming::wordBlocks (const juce::int32* words, size_t count)
 {
-    constexpr size_t wordsPerBlock = blockSize / 4;
-    std::vector<size_t> sizes (count / wordsPerBlock, wordsPerBlock);
+    juce::MemoryOutputStream bytes (4 * count);
 
-    if (count % wordsPerBlock != 0)
-        sizes.push_back (count % wordsPerBlock);
+    for (size_t i = 0; i < count; ++i)
+        bytes.writeInt (words[i]); // little-endian
 
-    const auto lastIsControl = [&]
-    {
-        const auto last = sizes.back();
-        return last == 1 || (last == 3 && words[count - 3] == BlockWriter::resultHeaderWord);
-    };
-
-    if (sizes.size() >= 2 && lastIsControl())
-    {
-        --sizes[sizes.size() - 2];
-        ++sizes.back();
-    }
-
-    std::vector<juce::MemoryBlock> blocks;
-    size_t start = 0;
-
-    for (auto size : sizes)
-    {
-        juce::MemoryOutputStream block (4 * size);
-
-        for (size_t i = start; i < start + size; ++i)
-            block.writeInt (words[i]); // little-endian
-
-        blocks.push_back (block.getMemoryBlock());
-        start += size;
-    }
-
-    return blocks;
+    return dataBlocks (bytes.getMemoryBlock());
 }
 
 bool UploadFraming::looksLikeControlBlock (const juce::MemoryBlock& block)

@@ -23,11 +23,9 @@ public:
     // Only data of exactly such a shape cannot be sent as data at all.
     static std::vector<juce::MemoryBlock> dataBlocks (const juce::MemoryBlock& data);
 
-    // Words as data blocks of blockSize bytes and a remainder. Where that
-    // remainder would look like a control block (one word, or three starting
-    // with 170), the block before it gives it its last word: the device
-    // appends both, so it stores the same words. Only `count` 1, or 3
-    // starting with 170, cannot be sent as data at all.
+    // Words, least significant byte first, cut as dataBlocks cuts bytes: a
+    // remainder of one word, or of three starting with 170, takes the last
+    // word of the block before it.
     static std::vector<juce::MemoryBlock> wordBlocks (const juce::int32* words, size_t count);
 
     // True for a block the device would not append as data.
