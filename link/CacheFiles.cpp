@@ -16,4 +16,25 @@ juce::String resultPath (int traceNumber)
 {
     return cachePath ("reveivefft" + juce::String (traceNumber) + ".bin");
 }
+std::size_t maxBytes (const juce::String& name)
+{
+    const auto words = [&name]() -> std::size_t
+    {
+        if (name == "reg")
+            return regWords;
+        if (name == "cross")
+            return crossWords;
+        if (name == "amplitude")
+            return amplitudeWords;
+        if (name == "despoint")
+            return despointWords;
+        if (name == "psd_L.bin" || name == "psd_R.bin")
+            return spectrumWords;
+        if (name.startsWith ("reveivefft") && name.endsWith (".bin"))
+            return resultWords;
+        return 0;
+    }();
+
+    return 4 * words;
+}
 } // namespace CacheFiles
