@@ -11,7 +11,6 @@ if (TARGET simdevice)
               COMMAND ${harmoset_own_display} ${CMAKE_CURRENT_SOURCE_DIR}/discovery-netns.sh
                       $<TARGET_FILE:discovery_netns> $<TARGET_FILE:simdevice>)
     set_tests_properties (scripts.discovery_netns PROPERTIES
-        RESOURCE_LOCK fixed_ports
         SKIP_RETURN_CODE 77
         TIMEOUT 300)
 else()
@@ -27,6 +26,5 @@ add_test (NAME scripts.discovery_cursor
           # 500: Command::discoveryListeningMs
           COMMAND ${harmoset_own_display} ${CMAKE_CURRENT_SOURCE_DIR}/discovery-cursor.sh $<TARGET_FILE:Harmoset> 500)
 set_tests_properties (scripts.discovery_cursor PROPERTIES
-    RESOURCE_LOCK fixed_ports
     SKIP_RETURN_CODE 77
     TIMEOUT 60)
