@@ -362,7 +362,7 @@ void FrequencyResponseAndCrossoverComponent::applyCrossOver()
     progressBar->setVisible (true);
 
     if (view != nullptr)
-        view->setInterceptsMouseClicks (false, false);
+        view->setDeaf (DeafReasons::Reason::applyingCrossover, true);
 
     progress = 0.0;
     startTimer (200);
@@ -383,11 +383,9 @@ void FrequencyResponseAndCrossoverComponent::timerCallback()
     stopTimer();
     progressBar->setVisible (false);
 
-    // A measurement phase that began meanwhile switches the mouse on itself
-    // when it ends.
+    // A measurement phase that runs on keeps the view deaf until it ends.
     if (auto* view = MainContentComponent::of (getParentComponent()))
-        if (! view->bottomMeasureComponent.isPhaseRunning())
-            view->setInterceptsMouseClicks (true, true);
+        view->setDeaf (DeafReasons::Reason::applyingCrossover, false);
 }
 
 void FrequencyResponseAndCrossoverComponent::setIsPrepared (bool prepared)

@@ -11,6 +11,7 @@
 #include "tests/support/SentCommands.h"
 
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -210,6 +211,60 @@ TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnly
         page.timerCallback();
 
     EXPECT_TRUE (listens (view));
+}
+
+// A point, the processing or a reset that ends while Apply CrossOver's busy
+// period runs leaves the view deaf until the busy period ends too.
+TEST_F (ResponsePageWire, MeasurementPhaseEndingDuringTheBusyPeriodLeavesTheViewDeaf)
+{
+    auto& measurePanel = view.bottomMeasureComponent;
+
+    struct
+    {
+        const char* name;
+        std::function<void()> start, end;
+    } const cases[] = {
+        {"point 1",
+         [&] {
+             measurePanel.mouseDown (mouseAt (measurePanel, {20.0f, 50.0f}));
+         },
+         [&]
+         {
+             while (measurePanel.isPhaseRunning())
+                 measurePanel.timerCallback();
+         }},
+        {"the processing", [&] { measurePanel.ProcessButtonClicked(); },
+         [&]
+         {
+             while (measurePanel.isPhaseRunning())
+                 measurePanel.timerCallback();
+         }},
+        {"a reset", [&] { measurePanel.ProcessButtonClicked(); }, [&] { measurePanel.resetMeasureStatus(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        c.start();
+        ASSERT_TRUE (measurePanel.isPhaseRunning()) << c.name;
+        EXPECT_FALSE (listens (view)) << c.name;
+
+        // Applied from the keyboard, as the mouse cannot reach the button.
+        page.buttonClicked (&applyButton());
+        page.stopTimer(); // ticked by hand below
+        c.end();
+        ASSERT_FALSE (measurePanel.isPhaseRunning()) << c.name;
+
+        for (int tick = 1; tick <= 5; ++tick)
+        {
+            page.timerCallback();
+            EXPECT_FALSE (listens (view)) << c.name << ", tick " << tick;
+        }
+
+        page.timerCallback();
+        EXPECT_FALSE (progressBar().isVisible()) << c.name;
+        EXPECT_TRUE (listens (view)) << c.name;
+        device.drain (20);
+    }
 }
 
 TEST_F (ResponsePageWire, DraggedMarkersFollowTheMouseWithinTheirLimits)
