@@ -29,6 +29,43 @@ MainContentComponent* MainContentComponent::of (juce::Component* c)
     return c == nullptr ? nullptr : c->findParentComponentOfClass<MainContentComponent>();
 }
 
+void MainContentComponent::setDeaf (DeafReasons::Reason reason, bool deaf)
+{
+    const auto before = deafReasons;
+    deafReasons.set (reason, deaf);
+
+    for (auto area : DeafReasons::areas)
+    {
+        const auto nowDeaf = deafReasons.isDeaf (area);
+
+        // Parts a reason does not cover keep what they have.
+        if (nowDeaf == before.isDeaf (area))
+            continue;
+
+        if (auto* c = componentFor (area))
+            c->setInterceptsMouseClicks (! nowDeaf, ! nowDeaf);
+    }
+}
+
+juce::Component* MainContentComponent::componentFor (DeafReasons::Area area)
+{
+    switch (area)
+    {
+    case DeafReasons::Area::window:
+        return getParentComponent();
+    case DeafReasons::Area::view:
+        return this;
+    case DeafReasons::Area::outputPanel:
+        return &rightComponent;
+    case DeafReasons::Area::measurePanel:
+        return &bottomMeasureComponent;
+    case DeafReasons::Area::topBar:
+        return &topComponent;
+    }
+
+    return nullptr;
+}
+
 void MainContentComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);

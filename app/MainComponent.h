@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/DeafReasons.h"
 #include "link/Receiver.h"
 #include "panels/BottomMeasureComponent.h"
 #include "panels/BottomPanelComponent.h"
@@ -37,6 +38,14 @@ public:
     // centre host (the host's parent); nullptr while not yet placed.
     static MainContentComponent* of (juce::Component* c);
 
+    // The one place that switches the panels' and the view's mouse input:
+    // a part hears again only when the last reason that covers it has ended.
+    void setDeaf (DeafReasons::Reason reason, bool deaf);
+
 private:
+    juce::Component* componentFor (DeafReasons::Area area);
+
+    DeafReasons deafReasons;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -10,16 +10,33 @@ int clampToInt (juce::int64 v)
     return (int)juce::jlimit ((juce::int64)std::numeric_limits<int>::min(),
                               (juce::int64)std::numeric_limits<int>::max(), v);
 }
+// 20 Hz to 20 kHz need some pixels between them.
+bool hasAxis (int width)
+{
+    return width > 40;
+}
 } // namespace
 
-bool CrossoverMarkers::isOnPage (int x, int width)
+bool CrossoverMarkers::isDrawn (int x, int width)
 {
-    return width > 40 && x >= 0 && x < width;
+    if (! hasAxis (width))
+        return false;
+
+    const auto hz = frequencyAt (x, width);
+    return hz >= lowestHz && hz <= highestHz;
+}
+
+std::optional<juce::String> CrossoverMarkers::textAt (int x, int width)
+{
+    if (! hasAxis (width))
+        return std::nullopt;
+
+    return textFor (juce::jlimit (lowestHz, highestHz, frequencyAt (x, width)));
 }
 
 double CrossoverMarkers::frequencyAt (int x, int width)
 {
-    return 20.0 * std::pow (10.0, 3.0 * (x - leftBorder) / (double)(width - 40));
+    return 20.0 * std::pow (10.0, 3.0 * ((double)x - leftBorder) / (double)(width - 40));
 }
 
 double CrossoverMarkers::xOf (double hz, int width)

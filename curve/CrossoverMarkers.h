@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The rules of the response page's crossover markers, apart from the page:
 // which frequency a marker's pixel stands for, the text of its box, what it
 // hands the output-band panel, and how far a drag may take it. Positions are
@@ -14,11 +16,24 @@ public:
     static constexpr int grabDistance = 4;
     static constexpr int minimumGap = 40;
 
-    // Positions come from the device and from parameter files unchecked. A
-    // marker outside the page's own pixels is neither drawn nor published,
-    // so its arithmetic never overflows and no 0 Hz or infinite crossover
-    // reaches the output-band panel.
-    static bool isOnPage (int x, int width);
+    // The frequencies a marker shows and publishes. The output-band panel's
+    // label carries whole hertz as plain digits: the lowest text is "1" (half
+    // a hertz), the highest "999.9k" (999900); a million would be written
+    // "1e+06" and read back as 1.
+    static constexpr double lowestHz = 0.5;
+    static constexpr double highestHz = 999900.0;
+
+    // Positions come from the device and from parameter files unchecked, and
+    // green may be dragged past the page's right border. A marker is drawn,
+    // also partly or wholly off the page, while its frequency lies within
+    // the borders above (which keeps the drawing's arithmetic small) and the
+    // page has its axis (W > 40).
+    static bool isDrawn (int x, int width);
+
+    // The text of a marker at x: its own frequency's within the borders;
+    // farther out, where the frequency vanishes or grows without bound, the
+    // nearer border's. None while the page has no axis.
+    static std::optional<juce::String> textAt (int x, int width);
 
     // 20 * 10^(3 (x - 30) / (W - 40)).
     static double frequencyAt (int x, int width);

@@ -180,21 +180,25 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
     auto* view = MainContentComponent::of (getParentComponent());
     const auto greenShown = view != nullptr && (view->bottomSystemComponent.getComboSubValue() == 4 ||
                                                 view->bottomSystemComponent.getComboSubValue() == 5);
-    const auto blueShown = CrossoverMarkers::isOnPage (currentPosBlue, w);
-    const auto greenDrawn = greenShown && CrossoverMarkers::isOnPage (currentPosGreen, w);
+    const auto blueDrawn = CrossoverMarkers::isDrawn (currentPosBlue, w);
+    const auto greenDrawn = greenShown && CrossoverMarkers::isDrawn (currentPosGreen, w);
 
-    if (blueShown)
+    if (blueDrawn)
         drawMarker (g, currentPosBlue, blueColour);
 
     if (greenDrawn)
         drawMarker (g, currentPosGreen, greenColour);
 
-    if (blueShown)
-        labelMarker (g, currentPosBlue, blueColour, blueMoved, "Sub Woofer", "Woofer",
-                     &BottomPanelComponent::freq1Label);
+    if (blueDrawn)
+        labelMarker (g, currentPosBlue, blueColour, blueMoved, "Sub Woofer", "Woofer");
+
+    publish (currentPosBlue, &BottomPanelComponent::freq1Label);
 
     if (greenDrawn)
-        labelMarker (g, currentPosGreen, greenColour, greenMoved, nullptr, "Middle", &BottomPanelComponent::freq2Label);
+        labelMarker (g, currentPosGreen, greenColour, greenMoved, nullptr, "Middle");
+
+    if (greenShown)
+        publish (currentPosGreen, &BottomPanelComponent::freq2Label);
 
     g.setColour (juce::Colours::grey);
     g.drawText ("20", 15, h - 25, 40, 20, juce::Justification::centred, true);
@@ -205,10 +209,9 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
 }
 
 void FrequencyResponseAndCrossoverComponent::labelMarker (juce::Graphics& g, int p, juce::Colour colour, bool moved,
-                                                          const char* bandLeft, const char* bandRight,
-                                                          juce::Label BottomPanelComponent::*label)
+                                                          const char* bandLeft, const char* bandRight)
 {
-    const auto text = CrossoverMarkers::textFor (CrossoverMarkers::frequencyAt (p, getWidth()));
+    const auto text = CrossoverMarkers::textAt (p, getWidth()).value_or (juce::String());
 
     g.setColour (juce::Colours::white);
 
@@ -222,16 +225,24 @@ void FrequencyResponseAndCrossoverComponent::labelMarker (juce::Graphics& g, int
     g.setColour (juce::Colours::white);
     g.drawText (text + "Hz", p, 15, 40, 20, juce::Justification::centred, true);
 
-    if (auto* view = MainContentComponent::of (getParentComponent()))
-        view->bottomPanelComponent.showMarkerFrequency (view->bottomPanelComponent.*label,
-                                                        CrossoverMarkers::publishedText (text));
-
     // While dragged, the line shows over the box.
     if (moved)
     {
         g.setColour (colour);
         g.drawVerticalLine (p, 10.0f, (float)(getHeight() - 30));
     }
+}
+
+// Also for a marker too far out to be drawn, so Apply CrossOver's H,I always
+// goes with the position its C,P sends.
+void FrequencyResponseAndCrossoverComponent::publish (int p, juce::Label BottomPanelComponent::*label)
+{
+    const auto text = CrossoverMarkers::textAt (p, getWidth());
+    auto* view = MainContentComponent::of (getParentComponent());
+
+    if (text.has_value() && view != nullptr)
+        view->bottomPanelComponent.showMarkerFrequency (view->bottomPanelComponent.*label,
+                                                        CrossoverMarkers::publishedText (*text));
 }
 
 void FrequencyResponseAndCrossoverComponent::drawMarker (juce::Graphics& g, int x, juce::Colour colour) const
@@ -351,7 +362,7 @@ void FrequencyResponseAndCrossoverComponent::applyCrossOver()
     progressBar->setVisible (true);
 
     if (view != nullptr)
-        view->setInterceptsMouseClicks (false, false);
+        view->setDeaf (DeafReasons::Reason::applyingCrossover, true);
 
     progress = 0.0;
     startTimer (200);
@@ -372,11 +383,9 @@ void FrequencyResponseAndCrossoverComponent::timerCallback()
     stopTimer();
     progressBar->setVisible (false);
 
-    // A measurement phase that began meanwhile switches the mouse on itself
-    // when it ends.
+    // A measurement phase that runs on keeps the view deaf until it ends.
     if (auto* view = MainContentComponent::of (getParentComponent()))
-        if (! view->bottomMeasureComponent.isPhaseRunning())
-            view->setInterceptsMouseClicks (true, true);
+        view->setDeaf (DeafReasons::Reason::applyingCrossover, false);
 }
 
 void FrequencyResponseAndCrossoverComponent::setIsPrepared (bool prepared)

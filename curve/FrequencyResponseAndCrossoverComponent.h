@@ -59,9 +59,11 @@ public:
 
 private:
     void drawMarker (juce::Graphics& g, int x, juce::Colour colour) const;
-    // A shown marker's band names, frequency box and published frequency.
+    // A drawn marker's band names and frequency box.
     void labelMarker (juce::Graphics& g, int p, juce::Colour colour, bool moved, const char* bandLeft,
-                      const char* bandRight, juce::Label BottomPanelComponent::*label);
+                      const char* bandRight);
+    // A shown marker's frequency, handed to the output-band panel's label.
+    void publish (int p, juce::Label BottomPanelComponent::*label);
     void drawTraces (juce::Graphics& g);
     void applyCrossOver();
 

@@ -1,5 +1,6 @@
 #include "curve/TraceClipper.h"
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -121,6 +122,11 @@ double TraceClipper::length (const juce::Path& path)
 std::vector<std::optional<juce::Range<float>>> TraceClipper::columnSpans (const juce::Path& path, int width)
 {
     const auto columns = juce::jmax (0, width);
+
+    // No column to cover: a line across x = 0 would otherwise land in column 0.
+    if (columns == 0)
+        return {};
+
     std::vector<float> top ((size_t)columns, std::numeric_limits<float>::max());
     std::vector<float> bottom ((size_t)columns, std::numeric_limits<float>::lowest());
 
@@ -130,11 +136,12 @@ std::vector<std::optional<juce::Range<float>>> TraceClipper::columnSpans (const 
                      if (b.x < a.x)
                          std::swap (a, b);
 
-                     if (b.x < 0.0f || a.x >= (float)columns)
+                     if (b.x < 0.0f || (double)a.x >= (double)columns)
                          return;
 
-                     const auto first = juce::jmax (0, (int)std::floor (a.x));
-                     const auto last = juce::jmin (columns - 1, (int)std::floor (b.x));
+                     // Limited before the conversion, so a far-off end stays a valid int.
+                     const auto first = (int)std::floor (juce::jmax (0.0, (double)a.x));
+                     const auto last = (int)std::floor (juce::jmin ((double)(columns - 1), (double)b.x));
                      const auto cover = [&] (int c, float y0, float y1)
                      {
                          top[(size_t)c] = juce::jmin (top[(size_t)c], y0, y1);

@@ -386,17 +386,18 @@ void BottomMeasureComponent::uploadMicCal (const juce::File& file)
 }
 
 //==============================================================================
+// The main view switches the mouse back on only when nothing else (Apply
+// CrossOver's busy period, say) still holds it deaf.
 void BottomMeasureComponent::setMainViewMouse (bool on)
 {
     if (auto* view = MainContentComponent::of (this))
-        view->setInterceptsMouseClicks (on, on);
+        view->setDeaf (DeafReasons::Reason::measuringPhase, ! on);
 }
 
 void BottomMeasureComponent::setMainWindowMouse (bool on)
 {
     if (auto* view = MainContentComponent::of (this))
-        if (auto* window = view->getParentComponent())
-            window->setInterceptsMouseClicks (on, on);
+        view->setDeaf (DeafReasons::Reason::upload, ! on);
 }
 
 void BottomMeasureComponent::setWatchdogLimit (int beats)

@@ -35,7 +35,7 @@ public:
     int getMaxNum() const;
 
     // True while a point or the processing runs (the main view is then deaf
-    // to the mouse, and others that switch it back on must wait for us).
+    // to the mouse).
     bool isPhaseRunning() const;
 
     // Sends the file's bytes to the device as framed data blocks, or tells

@@ -296,7 +296,9 @@ void LeftComponent::applyMeasureMode (bool on)
 // bar and the measurement panel from taking clicks; the measurement panel
 // also needs measure mode on. The CHECK button takes clicks while measure
 // mode is on or while a CHECK runs, so a CHECK can always be stopped, even
-// when measure mode went off under it (reply or parameter loading).
+// when measure mode went off under it (reply or parameter loading). The
+// other panels are switched by the main view, which knows what else holds
+// them deaf.
 void LeftComponent::updateMouseInput()
 {
     const bool checking = checkState == 1;
@@ -311,8 +313,7 @@ void LeftComponent::updateMouseInput()
 
     if (auto* view = MainContentComponent::of (this))
     {
-        view->rightComponent.setInterceptsMouseClicks (! checking, ! checking);
-        view->bottomMeasureComponent.setInterceptsMouseClicks (measuring && ! checking, measuring && ! checking);
-        view->topComponent.setInterceptsMouseClicks (! checking, ! checking);
+        view->setDeaf (DeafReasons::Reason::levelCheck, checking);
+        view->setDeaf (DeafReasons::Reason::measureModeOff, ! measuring);
     }
 }

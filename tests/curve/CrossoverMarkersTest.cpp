@@ -62,25 +62,62 @@ TEST (CrossoverMarkers, TextRulesAtTheirBorders)
         EXPECT_EQ (CrossoverMarkers::textFor (c.hz), c.text) << c.hz << " Hz";
 }
 
-TEST (CrossoverMarkers, OnlyMarkersOnThePageAreShown)
+TEST (CrossoverMarkers, MarkersShowWhereverTheirFrequencyCanBeWritten)
 {
-    for (int x : {0, 30, 34, 713, 722})
-        EXPECT_TRUE (CrossoverMarkers::isOnPage (x, width)) << x;
-
-    for (int x : {-1, 723, 100000, INT_MIN, INT_MAX})
-        EXPECT_FALSE (CrossoverMarkers::isOnPage (x, width)) << x;
-
-    // A page not laid out yet shows none.
-    EXPECT_FALSE (CrossoverMarkers::isOnPage (0, 0));
-    EXPECT_FALSE (CrossoverMarkers::isOnPage (0, 40));
-
-    // Every shown marker has a finite, positive frequency to publish.
-    for (int x = 0; x < width; ++x)
+    // Off the page but within the frequencies a label can carry: drawn
+    // (partly or not at all visible) and published as their own. Farther
+    // out: not drawn, and the nearer border published.
+    struct
     {
-        const auto published =
-            CrossoverMarkers::publishedText (CrossoverMarkers::textFor (CrossoverMarkers::frequencyAt (x, width)));
-        EXPECT_GT (published.getIntValue(), 0) << x;
-        EXPECT_FALSE (published.containsIgnoreCase ("inf")) << x;
+        int x;
+        bool drawn;
+        const char* text;
+        const char* published;
+    } const cases[] = {
+        {-20, true, "13", "13"},              // left of the page, label partly on it
+        {760, true, "32.2k", "32200"},        // green dragged past the right border
+        {-1, true, "15", "15"},               //
+        {723, true, "22.1k", "22100"},        //
+        {-334, true, "1", "1"},               // just above half a hertz
+        {-335, false, "1", "1"},              // below it
+        {1099, true, "992.0k", "992000"},     // just below 999.9 kHz
+        {1100, false, "999.9k", "999900"},    // above it
+        {-100000, false, "1", "1"},           // a vanishing frequency
+        {INT_MIN, false, "1", "1"},           //
+        {100000, false, "999.9k", "999900"},  // an infinite one
+        {INT_MAX, false, "999.9k", "999900"}, //
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (CrossoverMarkers::isDrawn (c.x, width), c.drawn) << "x " << c.x;
+        const auto text = CrossoverMarkers::textAt (c.x, width);
+        ASSERT_TRUE (text.has_value()) << "x " << c.x;
+        EXPECT_EQ (*text, c.text) << "x " << c.x;
+        EXPECT_EQ (CrossoverMarkers::publishedText (*text), c.published) << "x " << c.x;
+    }
+
+    // A page not laid out yet has no axis: nothing drawn or published.
+    for (int w : {0, 40, -5})
+    {
+        EXPECT_FALSE (CrossoverMarkers::isDrawn (34, w)) << "width " << w;
+        EXPECT_FALSE (CrossoverMarkers::textAt (34, w).has_value()) << "width " << w;
+    }
+
+    // Every position publishes whole hertz the output-band panel reads back
+    // as written; a drawn marker publishes its own frequency's text.
+    for (int x = -2000; x <= 2000; ++x)
+    {
+        const auto text = *CrossoverMarkers::textAt (x, width);
+        const auto published = CrossoverMarkers::publishedText (text);
+        ASSERT_TRUE (published.containsOnly ("0123456789")) << x << ": " << published;
+        ASSERT_GE (published.getIntValue(), 1) << x;
+        ASSERT_LE (published.getIntValue(), 999900) << x;
+
+        if (CrossoverMarkers::isDrawn (x, width))
+        {
+            ASSERT_EQ (text, CrossoverMarkers::textFor (CrossoverMarkers::frequencyAt (x, width))) << x;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/SentCommands.h"
 
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -212,6 +213,60 @@ TEST_F (ResponsePageWire, BusyPeriodRunsOnTheTimerAndEndsInAMeasurementPhaseOnly
     EXPECT_TRUE (listens (view));
 }
 
+// A point, the processing or a reset that ends while Apply CrossOver's busy
+// period runs leaves the view deaf until the busy period ends too.
+TEST_F (ResponsePageWire, MeasurementPhaseEndingDuringTheBusyPeriodLeavesTheViewDeaf)
+{
+    auto& measurePanel = view.bottomMeasureComponent;
+
+    struct
+    {
+        const char* name;
+        std::function<void()> start, end;
+    } const cases[] = {
+        {"point 1",
+         [&] {
+             measurePanel.mouseDown (mouseAt (measurePanel, {20.0f, 50.0f}));
+         },
+         [&]
+         {
+             while (measurePanel.isPhaseRunning())
+                 measurePanel.timerCallback();
+         }},
+        {"the processing", [&] { measurePanel.ProcessButtonClicked(); },
+         [&]
+         {
+             while (measurePanel.isPhaseRunning())
+                 measurePanel.timerCallback();
+         }},
+        {"a reset", [&] { measurePanel.ProcessButtonClicked(); }, [&] { measurePanel.resetMeasureStatus(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        c.start();
+        ASSERT_TRUE (measurePanel.isPhaseRunning()) << c.name;
+        EXPECT_FALSE (listens (view)) << c.name;
+
+        // Applied from the keyboard, as the mouse cannot reach the button.
+        page.buttonClicked (&applyButton());
+        page.stopTimer(); // ticked by hand below
+        c.end();
+        ASSERT_FALSE (measurePanel.isPhaseRunning()) << c.name;
+
+        for (int tick = 1; tick <= 5; ++tick)
+        {
+            page.timerCallback();
+            EXPECT_FALSE (listens (view)) << c.name << ", tick " << tick;
+        }
+
+        page.timerCallback();
+        EXPECT_FALSE (progressBar().isVisible()) << c.name;
+        EXPECT_TRUE (listens (view)) << c.name;
+        device.drain (20);
+    }
+}
+
 TEST_F (ResponsePageWire, DraggedMarkersFollowTheMouseWithinTheirLimits)
 {
     PeerMouse mouse (view);
@@ -291,7 +346,7 @@ TEST_F (ResponsePageWire, HiddenGreenMarkerIsGrabbedAndSentButNotPublished)
     EXPECT_EQ (BottomPanelComponent::freq2, 2320);
 }
 
-TEST_F (ResponsePageWire, MarkersPublishWhenDrawnButOnlyOnThePage)
+TEST_F (ResponsePageWire, MarkersPublishWhereverTheirFrequencyCanBeWritten)
 {
     chooseLfeFormat (4);
     drawPage();
@@ -299,27 +354,102 @@ TEST_F (ResponsePageWire, MarkersPublishWhenDrawnButOnlyOnThePage)
     EXPECT_EQ (BottomPanelComponent::freq1, 21);
     EXPECT_EQ (freq2Label.getText(), "850");
 
-    // Off the page (a device reply or a parameter file): not drawn and
-    // nothing published; the labels keep what they showed.
-    for (int x : {INT_MIN, -1000, -1, 723, 100000, INT_MAX})
+    // Off the page (dragged, a device reply or a parameter file): their own
+    // frequency while the label can carry it, the nearer border's beyond.
+    // Apply CrossOver's H,I always goes with the position its C,P sends.
+    struct
     {
-        page.setCurrentPosBlue (x);
-        page.setCurrentPosGreen (x);
-        const auto picture = drawPage();
+        int blue, green;
+        const char *freq1, *freq2;
+    } const cases[] = {
+        {-20, 760, "13", "32200"},
+        {-1, 723, "15", "22100"},
+        {-1000, 100000, "1", "999900"},
+        {INT_MIN, INT_MAX, "1", "999900"},
+    };
 
-        EXPECT_EQ (freq1Label.getText(), "21") << x;
-        EXPECT_EQ (freq2Label.getText(), "850") << x;
-        EXPECT_EQ (BottomPanelComponent::freq1, 21) << x;
-        EXPECT_EQ (picture.getPixelAt (34, 3), PixelChecks::pageColour) << x;
+    for (const auto& c : cases)
+    {
+        page.setCurrentPosBlue (c.blue);
+        page.setCurrentPosGreen (c.green);
+        drawPage();
+
+        EXPECT_EQ (freq1Label.getText(), c.freq1) << c.blue;
+        EXPECT_EQ (freq2Label.getText(), c.freq2) << c.green;
+
+        page.buttonClicked (&applyButton());
+        endBusyPeriod();
+        EXPECT_EQ (sentCommands (device, "CP HI").joinIntoString ("|"),
+                   juce::String ("CP ") + juce::String (c.blue) + " " + juce::String (c.green) + " 600|HI 1 1 " +
+                       c.freq1 + " 24|HI 3 1 " + c.freq2 + " 24");
     }
 
-    // Back on the page, they publish again.
+    // Back on the page.
     page.setCurrentPosBlue (200);
     page.setCurrentPosGreen (650);
     drawPage();
     EXPECT_EQ (freq1Label.getText(), "115");
     EXPECT_EQ (freq2Label.getText(), "10600");
     EXPECT_EQ (BottomPanelComponent::freq2, 10600);
+}
+
+TEST_F (ResponsePageWire, GreenDraggedPastTheRightBorderSendsItsOwnFrequency)
+{
+    PeerMouse mouse (view);
+    ASSERT_TRUE (mouse.ready());
+    chooseLfeFormat (4);
+    page.setCurrentPosGreen (500);
+    drawPage();
+    EXPECT_EQ (freq2Label.getText(), "2320");
+
+    mouse.down (inView (500));
+    mouse.drag (inView (650));
+    mouse.drag (inView (760));
+    drawPage();
+    mouse.up (inView (760));
+    ASSERT_EQ (page.getCurrentPosGreen(), 760);
+    EXPECT_EQ (freq2Label.getText(), "32200");
+    EXPECT_EQ (BottomPanelComponent::freq2, 32200);
+
+    page.buttonClicked (&applyButton());
+    endBusyPeriod();
+    EXPECT_EQ (sentCommands (device, "CP HI FO CM").joinIntoString ("|"),
+               "CP 34 760 600|HI 1 1 21 24|HI 3 1 32200 24|FO 1|CM 2");
+}
+
+// The green marker in 2-WAY and 3-WAY: its colour, "Middle" to its right
+// (nothing to its left) and its frequency box; none in the other modes.
+TEST_F (ResponsePageWire, GreenMarkerIsDrawnWithMiddleAndItsBox)
+{
+    const juce::Colour green (222, 106, 16);
+    page.setCurrentPosGreen (400);
+
+    for (int lfeFormat : {4, 5})
+    {
+        chooseLfeFormat (lfeFormat);
+        const auto image = drawPage();
+
+        for (auto p : {juce::Point<int> (400, 3), {396, 1}, {404, 1}, {400, 12}, {400, 150}, {400, 296}})
+            EXPECT_EQ (image.getPixelAt (p.x, p.y), green) << lfeFormat << " at " << p.toString();
+
+        EXPECT_EQ (image.getPixelAt (400, 297), juce::Colours::grey) << lfeFormat;
+        EXPECT_NE (image.getPixelAt (392, 5), green) << lfeFormat;
+        EXPECT_TRUE (PixelChecks::hasWhite (image, {410, 0, 40, 20})) << lfeFormat;  // "Middle"
+        EXPECT_FALSE (PixelChecks::hasWhite (image, {320, 0, 75, 14})) << lfeFormat; // no band to its left
+        EXPECT_EQ (image.getPixelAt (440, 33), juce::Colours::grey) << lfeFormat;
+        EXPECT_EQ (image.getPixelAt (403, 16), juce::Colours::grey) << lfeFormat;
+        EXPECT_TRUE (PixelChecks::hasWhite (image, {402, 15, 40, 20})) << lfeFormat; // "850Hz"
+    }
+
+    for (int lfeFormat : {1, 2, 3})
+    {
+        chooseLfeFormat (lfeFormat);
+        const auto image = drawPage();
+
+        EXPECT_EQ (image.getPixelAt (400, 3), PixelChecks::pageColour) << lfeFormat;
+        EXPECT_FALSE (PixelChecks::hasWhite (image, {402, 0, 48, 35})) << lfeFormat;
+        EXPECT_NE (image.getPixelAt (440, 33), juce::Colours::grey) << lfeFormat;
+    }
 }
 
 TEST_F (ResponsePageWire, TypingIntoACrossoverLabelKeepsItsEditorUntilItCloses)

@@ -118,6 +118,26 @@ TEST_F (ResponsePagePicture, GridLabelsAndTheBlueMarker)
     EXPECT_EQ (image.getPixelAt (600, 3), PixelChecks::pageColour);
 }
 
+// Left of the page, the blue marker still shows what of its label reaches
+// the page; so far out that its frequency is absurd, nothing.
+TEST_F (ResponsePagePicture, MarkerLeftOfThePageShowsPartOfItsLabel)
+{
+    page.setCurrentPosBlue (-20);
+    auto image = draw();
+
+    EXPECT_TRUE (PixelChecks::hasWhite (image, {0, 0, 25, 14})); // "Woofer", from x -10
+    EXPECT_EQ (image.getPixelAt (18, 17), juce::Colours::grey);  // its box, from x -18
+    EXPECT_EQ (image.getPixelAt (21, 33), juce::Colours::grey);
+    EXPECT_TRUE (PixelChecks::hasWhite (image, {0, 15, 12, 20})); // "13Hz", centred on x 0
+    EXPECT_NE (image.getPixelAt (22, 17), juce::Colours::grey);
+
+    page.setCurrentPosBlue (-400);
+    image = draw();
+
+    EXPECT_FALSE (PixelChecks::hasWhite (image, {0, 0, 30, 14}));
+    EXPECT_EQ (image.getPixelAt (18, 17), PixelChecks::pageColour);
+}
+
 TEST_F (ResponsePagePicture, TracesOnlyOnceCompleteAndInTheirColours)
 {
     const std::pair<int, juce::Colour> traces[] = {

@@ -2,6 +2,8 @@
 
 #include "curve/TraceClipper.h"
 
+#include <climits>
+
 namespace
 {
 const juce::Rectangle<float> page (0.0f, 0.0f, 723.0f, 327.0f);
@@ -97,5 +99,31 @@ TEST (TraceClipper, LengthAndColumnSpans)
     }
 
     EXPECT_TRUE (TraceClipper::columnSpans (trace, 0).empty());
+}
+
+// No columns at all, and lines whose ends lie far beyond the columns: the
+// spans stay within their columns.
+TEST (TraceClipper, ColumnSpansOfNoColumnsAndOfFarEnds)
+{
+    juce::Path acrossZero;
+    acrossZero.startNewSubPath (-3.0f, 10.0f);
+    acrossZero.lineTo (5.0f, 20.0f);
+
+    for (int width : {0, -1, INT_MIN})
+        EXPECT_TRUE (TraceClipper::columnSpans (acrossZero, width).empty()) << "width " << width;
+
+    // From far left to far right, rising by 10 rows: 5 rows up at every column.
+    juce::Path far;
+    far.startNewSubPath (-1.0e30f, 0.0f);
+    far.lineTo (1.0e30f, 10.0f);
+    const auto spans = TraceClipper::columnSpans (far, 4);
+    ASSERT_EQ (spans.size(), 4u);
+
+    for (size_t c = 0; c < spans.size(); ++c)
+    {
+        ASSERT_TRUE (spans[c].has_value()) << "column " << c;
+        EXPECT_NEAR (spans[c]->getStart(), 5.0f, 0.001f) << "column " << c;
+        EXPECT_NEAR (spans[c]->getEnd(), 5.0f, 0.001f) << "column " << c;
+    }
 }
 } // namespace
