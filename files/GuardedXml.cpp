@@ -1,248 +1,157 @@
 #include "files/GuardedXml.h"
 
-#include <string_view>
-#include <vector>
+#include "link/RegularFile.h"
+
+#include <libxml/xmlreader.h>
+
+#include <limits>
+#include <memory>
 
 namespace
 {
-// Checks a document against the plain XML the application writes: an
-// optional prolog (declaration, comments), one root element, elements with
-// quoted attributes, text, comments and CDATA, and nothing after the root
-// but blanks and comments. The framework's parser reads such a document with
-// exactly the structure seen here, so the nesting counted here is its own.
-class Scanner
+std::string_view view (const xmlChar* text)
 {
-public:
-    explicit Scanner (std::string_view t) : text (t) {}
+    return text != nullptr ? std::string_view (reinterpret_cast<const char*> (text)) : std::string_view();
+}
 
-    juce::String refusal()
+// The first fault libxml2 reports, kept instead of printed.
+struct FirstError
+{
+    juce::String message;
+    int line = 0;
+    bool fatal = false;
+
+    static void record (void* into, xmlErrorPtr error)
     {
-        skipMisc (true);
+        auto& first = *static_cast<FirstError*> (into);
 
-        if (! opening())
-            return failure();
-
-        while (! open.empty())
-            if (! content())
-                return failure();
-
-        skipMisc (false);
-        return at < text.size() ? failure() : why;
-    }
-
-private:
-    std::string_view text;
-    std::size_t at = 0;
-    std::vector<std::string_view> open;
-    juce::String why;
-
-    juce::String failure()
-    {
-        return why.isNotEmpty() ? why : "it is not well-formed XML (at byte " + juce::String ((juce::int64)at) + ")";
-    }
-
-    bool startsWith (std::string_view prefix) const { return text.compare (at, prefix.size(), prefix) == 0; }
-
-    static bool isBlank (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-    static bool isNameChar (char c)
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-               || c == ':' || c == '.';
-    }
-
-    void skipBlanks()
-    {
-        while (at < text.size() && isBlank (text[at]))
-            ++at;
-    }
-
-    // Moves past `closing`; false when it never comes.
-    bool skipPast (std::string_view closing)
-    {
-        const auto end = text.find (closing, at);
-
-        if (end == std::string_view::npos)
-            return false;
-
-        at = end + closing.size();
-        return true;
-    }
-
-    // Blanks and comments; before the root also processing instructions
-    // (the declaration). Stops at anything else.
-    void skipMisc (bool prolog)
-    {
-        for (;;)
-        {
-            skipBlanks();
-
-            if (startsWith ("<!--") && (at += 4, skipPast ("-->")))
-                continue;
-
-            if (prolog && startsWith ("<?") && (at += 2, skipPast ("?>")))
-                continue;
-
-            if (startsWith ("<!") && ! startsWith ("<!--"))
-                why = "it declares a document type or entities";
-
+        // Undeclared namespace prefixes are reported but harmless: tags are read as written.
+        if (error == nullptr || error->level < XML_ERR_FATAL || first.fatal)
             return;
-        }
+
+        first.fatal = true;
+        first.line = error->line;
+        first.message = juce::String::fromUTF8 (error->message != nullptr ? error->message : "")
+                            .upToFirstOccurrenceOf ("\n", false, false)
+                            .trim();
     }
 
-    std::string_view name()
+    juce::String refusal() const
     {
-        const auto start = at;
-
-        while (at < text.size() && isNameChar (text[at]))
-            ++at;
-
-        return text.substr (start, at - start);
-    }
-
-    // An opening tag with its attributes; an element that is not empty is
-    // pushed on the open list.
-    bool opening()
-    {
-        if (! startsWith ("<"))
-            return false;
-
-        ++at;
-        const auto tag = name();
-
-        if (tag.empty())
-            return false;
-
-        for (;;)
-        {
-            const auto before = at;
-            skipBlanks();
-
-            if (startsWith ("/>"))
-            {
-                at += 2;
-                return true;
-            }
-
-            if (startsWith (">"))
-            {
-                ++at;
-
-                if ((int)open.size() >= GuardedXml::maxDepth)
-                {
-                    why = "its elements are nested more than " + juce::String (GuardedXml::maxDepth) + " deep";
-                    return false;
-                }
-
-                open.push_back (tag);
-                return true;
-            }
-
-            if (at == before || name().empty())
-                return false;
-
-            skipBlanks();
-
-            if (! startsWith ("="))
-                return false;
-
-            ++at;
-            skipBlanks();
-
-            if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
-                return false;
-
-            const auto quote = text[at++];
-            const auto end = text.find_first_of (std::string_view (quote == '"' ? "\"<" : "'<"), at);
-
-            if (end == std::string_view::npos || text[end] == '<')
-                return false;
-
-            at = end + 1;
-        }
-    }
-
-    // What follows inside the innermost open element, up to and including
-    // one child, comment, CDATA section, run of text or the closing tag.
-    bool content()
-    {
-        if (at >= text.size())
-            return false;
-
-        if (startsWith ("</"))
-        {
-            at += 2;
-
-            if (name() != open.back())
-                return false;
-
-            skipBlanks();
-
-            if (! startsWith (">"))
-                return false;
-
-            ++at;
-            open.pop_back();
-            return true;
-        }
-
-        if (startsWith ("<!--"))
-            return (at += 4, skipPast ("-->"));
-
-        if (startsWith ("<![CDATA["))
-            return (at += 9, skipPast ("]]>"));
-
-        if (startsWith ("<!"))
-        {
-            why = "it declares a document type or entities";
-            return false;
-        }
-
-        if (startsWith ("<"))
-            return opening();
-
-        const auto end = text.find_first_of (std::string_view ("<\0", 2), at);
-
-        if (end == std::string_view::npos || text[end] == '\0')
-            return false;
-
-        at = end;
-        return true;
+        return "it is not well-formed XML (line " + juce::String (line) + ": " + message + ")";
     }
 };
+
+struct ReaderDeleter
+{
+    void operator() (xmlTextReaderPtr r) const { xmlFreeTextReader (r); }
+};
+
+void initialiseOnce()
+{
+    // libxml2 wants its globals set up once before readers are made on any thread.
+    static const bool initialised = [] { return xmlInitParser(), true; }();
+    juce::ignoreUnused (initialised);
+}
 } // namespace
 
-juce::String GuardedXml::refusal (const juce::String& document)
+std::string_view GuardedXml::Element::attribute (const char* attributeName) const
 {
-    // Markup is ASCII, so the UTF-8 bytes are scanned as they are; indexing
-    // a juce::String by character would walk it from the start every time.
-    return Scanner (std::string_view (document.toRawUTF8(), document.getNumBytesAsUTF8())).refusal();
+    if (xmlTextReaderMoveToAttribute (reader, reinterpret_cast<const xmlChar*> (attributeName)) != 1)
+        return {};
+
+    const auto value = view (xmlTextReaderConstValue (reader));
+    xmlTextReaderMoveToElement (reader);
+    return value;
 }
 
-std::unique_ptr<juce::XmlElement> GuardedXml::parseText (const juce::String& text, juce::String& error)
+juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor& visit)
 {
-    error = refusal (text);
+    if (size == 0)
+        return "it is empty";
 
-    if (error.isNotEmpty())
-        return nullptr;
+    if (size > (std::size_t)std::numeric_limits<int>::max())
+        return "it is too large";
 
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
+    initialiseOnce();
 
-    if (root == nullptr)
-        error = document.getLastParseError().isNotEmpty() ? document.getLastParseError()
-                                                          : juce::String ("it is not an XML document");
+    // No network, no DTD loading, no entity substitution: a document type is
+    // refused below as soon as the reader meets it.
+    const std::unique_ptr<xmlTextReader, ReaderDeleter> reader (
+        xmlReaderForMemory (data, (int)size, nullptr, nullptr, XML_PARSE_NONET));
 
-    return root;
-}
+    if (reader == nullptr)
+        return "it cannot be read";
 
-std::unique_ptr<juce::XmlElement> GuardedXml::parse (const juce::File& file, juce::String& error)
-{
-    if (! file.existsAsFile())
+    FirstError error;
+    xmlTextReaderSetStructuredErrorHandler (reader.get(), FirstError::record, &error);
+
+    int status = 0;
+
+    while ((status = xmlTextReaderRead (reader.get())) == 1)
     {
-        error = "The file doesn't exist";
-        return nullptr;
+        switch (xmlTextReaderNodeType (reader.get()))
+        {
+        case XML_READER_TYPE_ELEMENT:
+        {
+            const auto depth = xmlTextReaderDepth (reader.get());
+
+            if (depth >= maxDepth)
+                return "its elements are nested more than " + juce::String (maxDepth) + " deep";
+
+            if (visit)
+                visit (Element (reader.get(), view (xmlTextReaderConstName (reader.get())), depth));
+
+            break;
+        }
+        case XML_READER_TYPE_DOCUMENT_TYPE:
+        case XML_READER_TYPE_ENTITY:
+        case XML_READER_TYPE_ENTITY_REFERENCE:
+        case XML_READER_TYPE_END_ENTITY:
+        case XML_READER_TYPE_NOTATION:
+            return "it declares a document type or entities";
+        case XML_READER_TYPE_PROCESSING_INSTRUCTION:
+            return "it holds a processing instruction";
+        default:
+            break;
+        }
     }
 
-    return parseText (file.loadFileAsString(), error);
+    if (status == 0 && ! error.fatal)
+        return {};
+
+    // A fault met while the parser took in a document type (a recursive
+    // entity) is named after the document type.
+    if (const auto* doc = xmlTextReaderCurrentDoc (reader.get()); doc != nullptr && doc->intSubset != nullptr)
+        return "it declares a document type or entities";
+
+    return error.fatal ? error.refusal() : juce::String ("it is not well-formed XML");
+}
+
+juce::String GuardedXml::readFile (const juce::File& file, std::size_t maxBytes, const Visitor& visit)
+{
+    const auto path = file.getFullPathName();
+
+    // A FIFO, a device or a folder is no file of ours (and a FIFO would block).
+    if (! RegularFile::isRegular (path))
+        return "The file doesn't exist";
+
+    if (file.getSize() > (juce::int64)maxBytes)
+        return "it is larger than any such file the application writes (" + juce::String ((juce::int64)maxBytes) +
+               " bytes at most)";
+
+    const auto contents = RegularFile::read (path, maxBytes);
+
+    if (! contents.has_value())
+        return "The file cannot be read";
+
+    if (contents->longer)
+        return "it grew past " + juce::String ((juce::int64)maxBytes) + " bytes while it was read";
+
+    return read (static_cast<const char*> (contents->bytes.getData()), contents->bytes.getSize(), visit);
+}
+
+juce::String GuardedXml::refusal (const juce::String& text)
+{
+    return read (text.toRawUTF8(), text.getNumBytesAsUTF8(), {});
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 juce::String nested (int depth)
@@ -61,21 +63,59 @@ TEST (GuardedXml, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
         EXPECT_EQ (GuardedXml::refusal (c.text).isNotEmpty(), c.refused) << c.name;
 }
 
-TEST (GuardedXml, ParsesOrSaysWhy)
+TEST (GuardedXml, ReadsOrSaysWhy)
 {
+    // Each element's name, depth and one attribute, as the stream gives them.
+    const auto elements = [] (const juce::String& text, juce::String& error)
+    {
+        juce::StringArray seen;
+        error = GuardedXml::read (text.toRawUTF8(), text.getNumBytesAsUTF8(),
+                                  [&seen] (const GuardedXml::Element& e)
+                                  {
+                                      const auto a = e.attribute ("a");
+                                      seen.add (juce::String (std::string (e.name())) + " " + juce::String (e.depth()) +
+                                                " " + juce::String::fromUTF8 (a.data(), (int)a.size()));
+                                  });
+        return seen;
+    };
+
     juce::String error;
 
-    auto root = GuardedXml::parseText ("<circles><p1 p1y=\"7\"/></circles>", error);
-    ASSERT_NE (root, nullptr);
-    EXPECT_TRUE (error.isEmpty());
-    EXPECT_EQ (root->getChildByName ("p1")->getIntAttribute ("p1y"), 7);
+    EXPECT_EQ (
+        elements ("<circles><p1 a=\"7\" b=\"x\"/><!-- c --><q><r a='&lt;&#233;&amp;'/></q>text</circles>", error),
+        (juce::StringArray{"circles 0 ", "p1 1 7", "q 1 ", "r 2 " + juce::String::fromUTF8 ("<\xc3\xa9&")}));
+    EXPECT_TRUE (error.isEmpty()) << error;
 
-    EXPECT_EQ (GuardedXml::parseText ("not xml at all", error), nullptr);
-    EXPECT_TRUE (error.isNotEmpty());
+    elements ("not xml at all", error);
+    EXPECT_TRUE (error.startsWith ("it is not well-formed XML")) << error;
 
-    EXPECT_EQ (GuardedXml::parseText ("<!DOCTYPE r [<!ENTITY a \"x&a;x\">]><r x=\"&a;\"/>", error), nullptr);
-    EXPECT_TRUE (error.isNotEmpty());
+    elements ("<!DOCTYPE r [<!ENTITY a \"x&a;x\">]><r x=\"&a;\"/>", error);
+    EXPECT_EQ (error, "it declares a document type or entities");
 
-    EXPECT_EQ (GuardedXml::parse (juce::File ("/nonexistent/for/sure.curve"), error), nullptr);
-    EXPECT_EQ (error, "The file doesn't exist");
+    EXPECT_EQ (GuardedXml::readFile (juce::File ("/nonexistent/for/sure.curve"), 100, {}), "The file doesn't exist");
+}
+
+TEST (GuardedXml, NamesEachRefusalAndPrintsNothing)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"<!DOCTYPE r><r/>", "it declares a document type or entities"},
+        {"<!DOCTYPE r [<!ENTITY a \"b\">]><r>&a;</r>", "it declares a document type or entities"},
+        {"<?xml version=\"1.0\"?><?pi x?><r/>", "it holds a processing instruction"},
+        {"<r><?pi x?></r>", "it holds a processing instruction"},
+        {nested (GuardedXml::maxDepth + 1).toStdString(), "its elements are nested more than 64 deep"},
+        {"<r>&foo;</r>", "it is not well-formed XML (line 1: Entity 'foo' not defined)"},
+        {"<r>\n<a></b></r>", "it is not well-formed XML (line 2: Opening and ending tag mismatch: a line 2 and b)"},
+        {"<r a=\"1\" a=\"2\"/>", "it is not well-formed XML (line 1: Attribute a redefined)"},
+        {"<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><r/>", "it is not well-formed XML"},
+        {"<r>\xff\xfe</r>", "it is not well-formed XML"},
+        {"", "it is empty"},
+    };
+
+    for (const auto& [text, why] : cases)
+    {
+        testing::internal::CaptureStderr();
+        const auto error = GuardedXml::read (text.data(), text.size(), {});
+        EXPECT_EQ (testing::internal::GetCapturedStderr(), "") << text;
+        EXPECT_TRUE (error.startsWith (why)) << text << ": " << error.toStdString();
+    }
 }

@@ -155,14 +155,15 @@ TEST (ParameterFileReader, StoresTableWordsAtTheIndexTheirTagNames)
     }
 }
 
-TEST (ParameterFileReader, KeepsMaxNumWithinTheMeasuringPoints)
+TEST (ParameterFileReader, KeepsMaxNumWithinOneDigit)
 {
     const std::pair<const char*, int> cases[] = {
         {"", 0},
         {"<maxNum maxNum=\"3\"/>", 3},
-        {"<maxNum maxNum=\"5\"/>", 5},
-        {"<maxNum maxNum=\"9\"/>", 5},
-        {"<maxNum maxNum=\"12\"/>", 5},
+        {"<maxNum maxNum=\"6\"/>", 6},
+        {"<maxNum maxNum=\"9\"/>", 9},
+        {"<maxNum maxNum=\"10\"/>", 9},
+        {"<maxNum maxNum=\"12\"/>", 9},
         {"<maxNum maxNum=\"-2\"/>", 0},
         {"<maxnum maxNum=\"2\"/>", 2},
         {"<maxNum maxNum=\"4294967297\"/>", 1},
