@@ -50,8 +50,8 @@ struct CurveFile
     // The most bytes of the curve's children: every point the editor holds,
     // the ends and the markers, each value at its longest.
     static constexpr std::size_t maxChildrenBytes =
-        maxPoints * XmlChildList::childBytes ("circle", {"x", "y"}, XmlChildList::longestInt,
-                                              XmlChildList::digits (maxPoints - 1)) +
+        maxPoints * XmlChildList::childBytes ("circle", {"x", "y"}, XmlChildList::longestInt) +
+        XmlChildList::indexDigits (maxPoints) +
         XmlChildList::childBytes ("p1", {"p1x", "p1y"}, XmlChildList::longestInt) +
         XmlChildList::childBytes ("p2", {"p2x", "p2y"}, XmlChildList::longestInt) +
         XmlChildList::childBytes ("currentPos", {"currentPos"}, XmlChildList::longestInt) +

@@ -32,17 +32,25 @@ public:
     // ceilings. The longest text of an int value: "-2147483648".
     static constexpr std::size_t longestInt = 11;
 
-    // How many decimal digits `n` has.
-    static constexpr std::size_t digits (std::size_t n) { return n < 10 ? 1 : 1 + digits (n / 10); }
-
-    // The bytes XmlTextWriter gives a child: a line end, the indent, the tag
-    // (followed by an index of `indexDigits`), each attribute with a value of
-    // at most `valueBytes` characters, "/>". It wraps attributes only after
-    // one of more than 60 characters, which no child of ours has.
-    static constexpr std::size_t childBytes (std::string_view tag, std::initializer_list<std::string_view> attributes,
-                                             std::size_t valueBytes, std::size_t indexDigits = 0)
+    // The decimal digits of the indexes 0 .. count - 1 together.
+    static constexpr std::size_t indexDigits (std::size_t count)
     {
-        auto bytes = 5 + tag.size() + indexDigits + 2;
+        auto total = count;
+
+        for (std::size_t from = 10; from < count; from *= 10)
+            total += count - from;
+
+        return total;
+    }
+
+    // The bytes XmlTextWriter gives a child: a line end, the indent, the tag,
+    // each attribute with a value of at most `valueBytes` characters, "/>".
+    // It wraps attributes only after one of more than 60 characters, which
+    // no child of ours has.
+    static constexpr std::size_t childBytes (std::string_view tag, std::initializer_list<std::string_view> attributes,
+                                             std::size_t valueBytes)
+    {
+        auto bytes = 5 + tag.size() + 2;
 
         for (auto a : attributes)
             bytes += 1 + a.size() + 2 + valueBytes + 1;
@@ -54,7 +62,7 @@ public:
     // named `prefix` and its index, with one int attribute at its longest.
     static constexpr std::size_t numberedBytes (std::size_t count, std::string_view prefix, std::string_view attribute)
     {
-        return count * childBytes (prefix, {attribute}, longestInt, digits (count - 1));
+        return count * childBytes (prefix, {attribute}, longestInt) + indexDigits (count);
     }
 
     // The bytes of the declaration, the DTD line and the root's two tags.

@@ -5,6 +5,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -157,9 +158,7 @@ TEST_F (CurveFiles, ReadsTagsAsTheFilesHaveAlwaysBeenRead)
         {"the ends' x is never read",
          "<p1 p1x=\"300\" p1y=\"7\"/><p2 p2x=\"1\" p2y=\"8\"/>",
          {{}, {5, 7}, {688, 8}, 13.0f, 688.0f}},
-        {"what the file lacks keeps its value",
-         "",
-         {{}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
+        {"what the file lacks keeps its value", "", {{}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
         {"fractions are cut toward zero",
          "<c x=\"10.9\" y=\"20.5\"/><p1 p1y=\"33.9\"/>",
          {{{10, 20, 12, 12}}, {5, 33}, {688, 112}, 13.0f, 688.0f}},
@@ -177,9 +176,7 @@ TEST_F (CurveFiles, KeepsNumbersOnTheEditor)
         {"infinite and not numbers",
          "<c x=\"1e999\" y=\"5\"/><c x=\"nan\" y=\"5\"/><c x=\"5\" y=\"-1e999\"/>",
          {{}, {5, 112}, {688, 112}, 13.0f, 688.0f}},
-        {"ends",
-         "<p1 p1y=\"1e999\"/><p2 p2y=\"-4e9\"/>",
-         {{}, {5, 112}, {688, 0}, 13.0f, 688.0f}},
+        {"ends", "<p1 p1y=\"1e999\"/><p2 p2y=\"-4e9\"/>", {{}, {5, 112}, {688, 0}, 13.0f, 688.0f}},
         {"markers",
          "<currentPos currentPos=\"-1e999\"/><currentPosH currentPosH=\"3e38\"/>",
          {{}, {5, 112}, {688, 112}, 13.0f, 698.0f}},
@@ -257,4 +254,25 @@ TEST_F (CurveFiles, AFailedSaveIsReportedAndKeepsTheOldFile)
 
     pumpMessages();
     EXPECT_TRUE (shownAlertTitles().contains ("Failed to save file..."));
+}
+
+TEST (CurveFileLimit, AFileSavedAtTheCeilingIsExactlyTheLimitAndALongerOneIsRefusedUnread)
+{
+    TempMusicFolder music;
+    const auto file = music.file ("largest.curve");
+
+    // Every point the editor holds and every value at its longest.
+    CurveFile::Contents contents;
+    contents.handleCorners.assign (CurveFile::maxPoints, {INT_MIN, INT_MIN});
+    contents.startPoint = contents.endPoint = {INT_MIN, INT_MIN};
+    contents.currentPos = contents.currentPosH = INT_MIN;
+    ASSERT_TRUE (CurveFile::save (file, contents).wasOk());
+    EXPECT_EQ ((std::size_t)file.getSize(), CurveFile::maxFileBytes);
+
+    juce::String error;
+    EXPECT_TRUE (CurveFile::load (file, 699, 209, error).has_value()) << error;
+
+    ASSERT_TRUE (file.appendText (" "));
+    EXPECT_FALSE (CurveFile::load (file, 699, 209, error).has_value());
+    EXPECT_TRUE (error.startsWith ("it is larger than any such file the application writes")) << error;
 }
