@@ -2,67 +2,72 @@
 
 #include "link/RegularFile.h"
 
-#include <libxml/xmlreader.h>
+#include <expat.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace
 {
-std::string_view view (const xmlChar* text)
+// One document's read: the visitor, the depth reached, and why it stopped.
+struct Reading
 {
-    return text != nullptr ? std::string_view (reinterpret_cast<const char*> (text)) : std::string_view();
-}
+    XML_Parser parser;
+    const GuardedXml::Visitor& visit;
+    int depth = 0;
+    juce::String refusal;
 
-// The first fault libxml2 reports, kept instead of printed.
-struct FirstError
-{
-    juce::String message;
-    int line = 0;
-    bool fatal = false;
-
-    static void record (void* into, xmlErrorPtr error)
+    void stop (const juce::String& why)
     {
-        auto& first = *static_cast<FirstError*> (into);
+        if (refusal.isEmpty())
+            refusal = why;
 
-        // Undeclared namespace prefixes are reported but harmless: tags are read as written.
-        if (error == nullptr || error->level < XML_ERR_FATAL || first.fatal)
-            return;
-
-        first.fatal = true;
-        first.line = error->line;
-        first.message = juce::String::fromUTF8 (error->message != nullptr ? error->message : "")
-                            .upToFirstOccurrenceOf ("\n", false, false)
-                            .trim();
+        XML_StopParser (parser, XML_FALSE);
     }
 
-    juce::String refusal() const
+    static Reading& of (void* data) { return *static_cast<Reading*> (data); }
+
+    static void startElement (void* data, const XML_Char* name, const XML_Char** attributes)
     {
-        return "it is not well-formed XML (line " + juce::String (line) + ": " + message + ")";
+        auto& r = of (data);
+
+        if (r.depth >= GuardedXml::maxDepth)
+            return r.stop ("its elements are nested more than " + juce::String (GuardedXml::maxDepth) + " deep");
+
+        if (r.visit)
+            r.visit (GuardedXml::Element (attributes, name, r.depth));
+
+        ++r.depth;
+    }
+
+    static void endElement (void* data, const XML_Char*) { --of (data).depth; }
+
+    // Called as soon as "<!DOCTYPE name" is read, before any declaration in it.
+    static void startDoctype (void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of (data).stop ("it declares a document type or entities");
+    }
+
+    static void processingInstruction (void* data, const XML_Char*, const XML_Char*)
+    {
+        of (data).stop ("it holds a processing instruction");
     }
 };
 
-struct ReaderDeleter
+struct ParserDeleter
 {
-    void operator() (xmlTextReaderPtr r) const { xmlFreeTextReader (r); }
+    void operator() (XML_Parser p) const { XML_ParserFree (p); }
 };
-
-void initialiseOnce()
-{
-    // libxml2 wants its globals set up once before readers are made on any thread.
-    static const bool initialised = [] { return xmlInitParser(), true; }();
-    juce::ignoreUnused (initialised);
-}
 } // namespace
 
 std::string_view GuardedXml::Element::attribute (const char* attributeName) const
 {
-    if (xmlTextReaderMoveToAttribute (reader, reinterpret_cast<const xmlChar*> (attributeName)) != 1)
-        return {};
+    for (auto** a = attributes; a != nullptr && *a != nullptr; a += 2)
+        if (std::strcmp (a[0], attributeName) == 0)
+            return a[1];
 
-    const auto value = view (xmlTextReaderConstValue (reader));
-    xmlTextReaderMoveToElement (reader);
-    return value;
+    return {};
 }
 
 juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor& visit)
@@ -73,59 +78,32 @@ juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor
     if (size > (std::size_t)std::numeric_limits<int>::max())
         return "it is too large";
 
-    initialiseOnce();
+    // No namespace processing (tags are read as written); the encoding is
+    // the one the document declares, UTF-8 when it declares none. External
+    // entities are never fetched: no handler for them is set.
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser (XML_ParserCreate (nullptr));
 
-    // No network, no DTD loading, no entity substitution: a document type is
-    // refused below as soon as the reader meets it.
-    const std::unique_ptr<xmlTextReader, ReaderDeleter> reader (
-        xmlReaderForMemory (data, (int)size, nullptr, nullptr, XML_PARSE_NONET));
-
-    if (reader == nullptr)
+    if (parser == nullptr)
         return "it cannot be read";
 
-    FirstError error;
-    xmlTextReaderSetStructuredErrorHandler (reader.get(), FirstError::record, &error);
+    Reading reading{parser.get(), visit, 0, {}};
+    XML_SetUserData (parser.get(), &reading);
+    XML_SetElementHandler (parser.get(), Reading::startElement, Reading::endElement);
+    XML_SetStartDoctypeDeclHandler (parser.get(), Reading::startDoctype);
+    XML_SetProcessingInstructionHandler (parser.get(), Reading::processingInstruction);
+    XML_SetParamEntityParsing (parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 
-    int status = 0;
+    const auto status = XML_Parse (parser.get(), data, (int)size, XML_TRUE);
 
-    while ((status = xmlTextReaderRead (reader.get())) == 1)
-    {
-        switch (xmlTextReaderNodeType (reader.get()))
-        {
-        case XML_READER_TYPE_ELEMENT:
-        {
-            const auto depth = xmlTextReaderDepth (reader.get());
+    if (reading.refusal.isNotEmpty())
+        return reading.refusal;
 
-            if (depth >= maxDepth)
-                return "its elements are nested more than " + juce::String (maxDepth) + " deep";
+    if (status != XML_STATUS_OK)
+        return "it is not well-formed XML (line " +
+               juce::String ((juce::int64)XML_GetCurrentLineNumber (parser.get())) + ": " +
+               XML_ErrorString (XML_GetErrorCode (parser.get())) + ")";
 
-            if (visit)
-                visit (Element (reader.get(), view (xmlTextReaderConstName (reader.get())), depth));
-
-            break;
-        }
-        case XML_READER_TYPE_DOCUMENT_TYPE:
-        case XML_READER_TYPE_ENTITY:
-        case XML_READER_TYPE_ENTITY_REFERENCE:
-        case XML_READER_TYPE_END_ENTITY:
-        case XML_READER_TYPE_NOTATION:
-            return "it declares a document type or entities";
-        case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-            return "it holds a processing instruction";
-        default:
-            break;
-        }
-    }
-
-    if (status == 0 && ! error.fatal)
-        return {};
-
-    // A fault met while the parser took in a document type (a recursive
-    // entity) is named after the document type.
-    if (const auto* doc = xmlTextReaderCurrentDoc (reader.get()); doc != nullptr && doc->intSubset != nullptr)
-        return "it declares a document type or entities";
-
-    return error.fatal ? error.refusal() : juce::String ("it is not well-formed XML");
+    return {};
 }
 
 juce::String GuardedXml::readFile (const juce::File& file, std::size_t maxBytes, const Visitor& visit)

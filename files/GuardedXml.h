@@ -5,13 +5,13 @@
 #include <functional>
 #include <string_view>
 
-struct _xmlTextReader;
-
 // Reads the curve and parameter files the application writes as a stream of
-// elements, with libxml2's reader: nothing of a document is kept once its
-// elements are visited, and no name goes into the framework's process-wide
-// string pool (whose sorted inserts froze the window for minutes on large
-// files). The application never writes a document type, an entity, a
+// elements, with expat: nothing of a document is kept once its elements are
+// visited, no name goes into the framework's process-wide string pool (whose
+// sorted inserts froze the window for minutes on large files), and the time
+// grows in proportion to the file however many distinct names it holds
+// (libxml2's reader keeps names in a table that stops growing, and took
+// minutes too). The application never writes a document type, an entity, a
 // processing instruction, nor nests deeper than two levels, so a document
 // holding any of them is refused, as is one that is not well-formed.
 class GuardedXml
@@ -24,6 +24,9 @@ public:
     class Element
     {
     public:
+        // Made by the reader from expat's attribute list (name, value, ..., null).
+        Element (const char** a, std::string_view t, int l) : attributes (a), tag (t), level (l) {}
+
         // The tag as written (UTF-8).
         std::string_view name() const { return tag; }
 
@@ -31,14 +34,11 @@ public:
         int depth() const { return level; }
 
         // The attribute's value (UTF-8, references replaced), empty when it is
-        // missing; valid until the next call.
+        // missing.
         std::string_view attribute (const char* attributeName) const;
 
     private:
-        friend class GuardedXml;
-        Element (_xmlTextReader* r, std::string_view t, int l) : reader (r), tag (t), level (l) {}
-
-        _xmlTextReader* reader;
+        const char** attributes;
         std::string_view tag;
         int level;
     };
