@@ -12,16 +12,11 @@ set_target_properties (HarmosetAssets PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library (HarmosetCore STATIC ${HARMOSET_SOURCES})
 
-# expat reads the curve and parameter files.
-find_package (PkgConfig REQUIRED)
-pkg_check_modules (EXPAT REQUIRED IMPORTED_TARGET expat)
-
 target_compile_definitions (HarmosetCore PUBLIC ${HARMOSET_DEFINITIONS})
 
 target_link_libraries (HarmosetCore
     PRIVATE
         ${HARMOSET_JUCE_MODULES}
-        PkgConfig::EXPAT
     PUBLIC
         HarmosetAssets
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS)

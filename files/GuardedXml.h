@@ -3,17 +3,22 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Reads the curve and parameter files the application writes as a stream of
-// elements, with expat: nothing of a document is kept once its elements are
-// visited, no name goes into the framework's process-wide string pool (whose
-// sorted inserts froze the window for minutes on large files), and the time
-// grows in proportion to the file however many distinct names it holds
-// (libxml2's reader keeps names in a table that stops growing, and took
-// minutes too). The application never writes a document type, an entity, a
-// processing instruction, nor nests deeper than two levels, so a document
-// holding any of them is refused, as is one that is not well-formed.
+// elements, in one pass over the bytes: nothing of a document is kept once
+// its elements are visited and no name is stored anywhere, so the time grows
+// with the file alone. (The framework's parser files every distinct name in
+// a process-wide sorted pool and froze the window for minutes on large
+// files; libxml2 and expat keep names in tables of their own, and took
+// minutes and seconds.) Only the plain XML the application writes is read:
+// UTF-8, an optional declaration, one root, elements with quoted attributes,
+// text, comments and CDATA. A document type or entity declaration, a
+// processing instruction, nesting deeper than maxDepth and anything not
+// well-formed are refused.
 class GuardedXml
 {
 public:
@@ -24,8 +29,14 @@ public:
     class Element
     {
     public:
-        // Made by the reader from expat's attribute list (name, value, ..., null).
-        Element (const char** a, std::string_view t, int l) : attributes (a), tag (t), level (l) {}
+        using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
+
+        // Made by the reader: the attributes as written, and room for a value
+        // whose references are replaced.
+        Element (const Attributes& a, std::string& s, std::string_view t, int l)
+            : attributes (a), scratch (s), tag (t), level (l)
+        {
+        }
 
         // The tag as written (UTF-8).
         std::string_view name() const { return tag; }
@@ -33,12 +44,13 @@ public:
         // 0 for the root, 1 for its children.
         int depth() const { return level; }
 
-        // The attribute's value (UTF-8, references replaced), empty when it is
-        // missing.
+        // The first attribute of that name (UTF-8, references replaced), empty
+        // when it is missing; valid until the next call.
         std::string_view attribute (const char* attributeName) const;
 
     private:
-        const char** attributes;
+        const Attributes& attributes;
+        std::string& scratch;
         std::string_view tag;
         int level;
     };

@@ -6,7 +6,7 @@ packages=(cmake g++ pkgconf libgtest-dev libfreetype-dev libpng-dev libjpeg-dev 
           libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev
           fontconfig-config fonts-dejavu-core juce-modules-source
           xvfb xauth x11-utils x11-apps netpbm xdotool iproute2 liblo-tools clang-14 libclang-rt-14-dev
-          python3 libxfixes3 libexpat1-dev libxml2-utils)
+          python3 libxfixes3 libxml2-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -81,9 +82,15 @@ TEST (GuardedXml, ReadsOrSaysWhy)
 
     juce::String error;
 
+    // A mark of byte order, the declaration, a repeated attribute (the first
+    // counts), references, text, comments and CDATA.
     EXPECT_EQ (
-        elements ("<circles><p1 a=\"7\" b=\"x\"/><!-- c --><q><r a='&lt;&#233;&amp;'/></q>text</circles>", error),
-        (juce::StringArray{"circles 0 ", "p1 1 7", "q 1 ", "r 2 " + juce::String::fromUTF8 ("<\xc3\xa9&")}));
+        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 a=\"7\" b=\"x\" a=\"8\"/>"
+                                          "<!-- c --><q><r a='&lt;&#233;&#x1F600;&amp;'/></q>text &gt;"
+                                          "<![CDATA[<a>]]></circles>"),
+                  error),
+        (juce::StringArray{"circles 0 ", "p1 1 7", "q 1 ",
+                           "r 2 " + juce::String::fromUTF8 ("<\xc3\xa9\xf0\x9f\x98\x80&")}));
     EXPECT_TRUE (error.isEmpty()) << error;
 
     elements ("not xml at all", error);
@@ -95,27 +102,26 @@ TEST (GuardedXml, ReadsOrSaysWhy)
     EXPECT_EQ (GuardedXml::readFile (juce::File ("/nonexistent/for/sure.curve"), 100, {}), "The file doesn't exist");
 }
 
-TEST (GuardedXml, NamesEachRefusalAndPrintsNothing)
+TEST (GuardedXml, NamesEachRefusal)
 {
     const std::pair<std::string, const char*> cases[] = {
         {"<!DOCTYPE r><r/>", "it declares a document type or entities"},
         {"<!DOCTYPE r [<!ENTITY a \"b\">]><r>&a;</r>", "it declares a document type or entities"},
         {"<?xml version=\"1.0\"?><?pi x?><r/>", "it holds a processing instruction"},
         {"<r><?pi x?></r>", "it holds a processing instruction"},
+        {"<r/><?pi x?>", "it holds a processing instruction"},
         {nested (GuardedXml::maxDepth + 1).toStdString(), "its elements are nested more than 64 deep"},
-        {"<r>&foo;</r>", "it is not well-formed XML (line 1: undefined entity)"},
-        {"<r>\n<a></b></r>", "it is not well-formed XML (line 2: mismatched tag)"},
-        {"<r a=\"1\" a=\"2\"/>", "it is not well-formed XML (line 1: duplicate attribute)"},
-        {"<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><r/>", "it is not well-formed XML"},
-        {"<r>\xff\xfe</r>", "it is not well-formed XML"},
+        {"<r>&foo;</r>", "it is not well-formed XML (at byte 3)"},
+        {"<r a=\"&#0;\"/>", "it is not well-formed XML (at byte 5)"},
+        {"<r a=\"&#xD800;\"/>", "it is not well-formed XML (at byte 5)"},
+        {"<r a=\"&amp\"/>", "it is not well-formed XML (at byte 5)"},
+        {"<r>\n<a></b></r>", "it is not well-formed XML (at byte 10)"},
+        {"<r><!-- open</r>", "it is not well-formed XML (at byte 7)"},
+        {std::string ("<r>\0</r>", 8), "it is not well-formed XML (at byte 3)"},
+        {"<r>\xff\xfe</r>", "it is not UTF-8 text"},
         {"", "it is empty"},
     };
 
     for (const auto& [text, why] : cases)
-    {
-        testing::internal::CaptureStderr();
-        const auto error = GuardedXml::read (text.data(), text.size(), {});
-        EXPECT_EQ (testing::internal::GetCapturedStderr(), "") << text;
-        EXPECT_TRUE (error.startsWith (why)) << text << ": " << error.toStdString();
-    }
+        EXPECT_EQ (GuardedXml::read (text.data(), text.size(), {}), why) << text;
 }
