@@ -155,18 +155,23 @@ int main (int argc, char** argv)
         distinct.deleteFile();
     }
 
+    // Written first, so that only the loads run between the samples.
+    std::vector<juce::File> large;
+
+    for (int i = 0; i < files; ++i)
+    {
+        large.push_back (folder.getChildFile ("large" + juce::String (i) + ".parameter"));
+
+        if (! writeParameterFile (large.back(), true, (juce::uint32)i + 2))
+            return 1;
+    }
+
     std::vector<long> resident;
 
     for (int i = 0; i < files; ++i)
     {
-        const auto file = folder.getChildFile ("large" + juce::String (i) + ".parameter");
-
-        if (! writeParameterFile (file, true, (juce::uint32)i + 2))
-            return 1;
-
-        const auto [ms, error] = readMs (file);
+        const auto [ms, error] = readMs (large[(size_t)i]);
         resident.push_back (residentKiB());
-        file.deleteFile();
         std::printf ("large file %d read in %.0f ms%s, resident %ld KiB\n", i + 1, ms,
                      error.isEmpty() ? "" : " (refused)", resident.back());
     }
