@@ -230,7 +230,8 @@ public:
         // point and a table word at once, as its tag says.
         // (Every setting's tag begins with a small letter: comparing that
         // first spares most of the whole-tag comparisons.)
-        const auto first = tag.empty() ? 0 : juce::CharacterFunctions::toLowerCase ((juce::juce_wchar)tag.front());
+        const auto first =
+            tag.empty() ? 0 : juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char)tag.front());
         const auto setting =
             std::find_if (settingElements.begin(), settingElements.end(),
                           [tag, first] (const SettingElement& s)
