@@ -21,6 +21,25 @@ std::optional<double> within (double v, double low, double high)
 
     return juce::jlimit (low, high, v);
 }
+
+// One child of the root: an end, a marker, or else a point.
+void readChild (const GuardedXml::Element& e, CurveFile::Stored& stored)
+{
+    using Stored = CurveFile::Stored;
+    const auto tag = juce::String::fromUTF8 (e.name().data(), (int)e.name().size());
+    const auto real = [&e] (const char* name) { return XmlNumbers::real (e.attribute (name)); };
+
+    if (tag.equalsIgnoreCase ("p1"))
+        Stored::keep (stored.startY, real ("p1y"));
+    else if (tag.equalsIgnoreCase ("p2"))
+        Stored::keep (stored.endY, real ("p2y"));
+    else if (tag.equalsIgnoreCase ("currentPos"))
+        Stored::keep (stored.currentPos, real ("currentPos"));
+    else if (tag.equalsIgnoreCase ("currentPosH"))
+        Stored::keep (stored.currentPosH, real ("currentPosH"));
+    else
+        stored.corners.emplace_back (real ("x"), real ("y"));
+}
 } // namespace
 
 XmlChildList CurveFile::Contents::children() const
@@ -97,36 +116,21 @@ CurveFile::Loaded CurveFile::fit (const Stored& stored, int editorWidth, int edi
     return loaded;
 }
 
-CurveFile::Loaded CurveFile::fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight)
-{
-    Stored stored;
-
-    for (const auto* e : root.getChildIterator())
-    {
-        const auto& tag = e->getTagName();
-
-        if (tag.equalsIgnoreCase ("p1"))
-            Stored::keep (stored.startY, XmlNumbers::real (*e, "p1y"));
-        else if (tag.equalsIgnoreCase ("p2"))
-            Stored::keep (stored.endY, XmlNumbers::real (*e, "p2y"));
-        else if (tag.equalsIgnoreCase ("currentPos"))
-            Stored::keep (stored.currentPos, XmlNumbers::real (*e, "currentPos"));
-        else if (tag.equalsIgnoreCase ("currentPosH"))
-            Stored::keep (stored.currentPosH, XmlNumbers::real (*e, "currentPosH"));
-        else
-            stored.corners.emplace_back (XmlNumbers::real (*e, "x"), XmlNumbers::real (*e, "y"));
-    }
-
-    return fit (stored, editorWidth, editorHeight);
-}
-
 std::optional<CurveFile::Loaded> CurveFile::load (const juce::File& file, int editorWidth, int editorHeight,
                                                   juce::String& error)
 {
-    const auto root = GuardedXml::parse (file, error);
+    Stored stored;
 
-    if (root == nullptr)
+    // The root's name plays no part; only its children are read.
+    error = GuardedXml::readFile (file, maxFileBytes,
+                                  [&stored] (const GuardedXml::Element& e)
+                                  {
+                                      if (e.depth() == 1)
+                                          readChild (e, stored);
+                                  });
+
+    if (error.isNotEmpty())
         return std::nullopt;
 
-    return fromElement (*root, editorWidth, editorHeight);
+    return fit (stored, editorWidth, editorHeight);
 }

@@ -47,18 +47,28 @@ struct CurveFile
     // The editor never holds more points; a file's later ones are left out.
     static constexpr int maxPoints = 64;
 
+    // The most bytes of the curve's children: every point the editor holds,
+    // the ends and the markers, each value at its longest.
+    static constexpr std::size_t maxChildrenBytes =
+        maxPoints * XmlChildList::childBytes ("circle", {"x", "y"}, XmlChildList::longestInt) +
+        XmlChildList::indexDigits (maxPoints) +
+        XmlChildList::childBytes ("p1", {"p1x", "p1y"}, XmlChildList::longestInt) +
+        XmlChildList::childBytes ("p2", {"p2x", "p2y"}, XmlChildList::longestInt) +
+        XmlChildList::childBytes ("currentPos", {"currentPos"}, XmlChildList::longestInt) +
+        XmlChildList::childBytes ("currentPosH", {"currentPosH"}, XmlChildList::longestInt);
+
+    // No save writes a longer curve file; a longer one is refused unread.
+    static constexpr std::size_t maxFileBytes = XmlChildList::documentBytes ("circles") + maxChildrenBytes;
+
     static juce::Result save (const juce::File& file, const Contents& contents);
 
     // Reads a file for an editor of the given size. Tags are matched
     // without regard to case; every element that is not an end or a marker
     // is a point. Values that are not finite numbers are skipped, and the
     // others are kept on the editor: a handle's centre, an end's y and a
-    // marker's x within its bounds. Nothing when the file cannot be read,
-    // with the reason in `error`.
+    // marker's x within its bounds. Nothing when the file cannot be read or
+    // is refused (see GuardedXml, and maxFileBytes), with the reason in `error`.
     static std::optional<Loaded> load (const juce::File& file, int editorWidth, int editorHeight, juce::String& error);
-
-    // The same for a document already parsed.
-    static Loaded fromElement (const juce::XmlElement& root, int editorWidth, int editorHeight);
 
     // Stored values fitted to an editor of the given size, as `load` does.
     static Loaded fit (const Stored& stored, int editorWidth, int editorHeight);

@@ -1,55 +1,178 @@
 #include "files/GuardedXml.h"
 
-#include <string_view>
-#include <vector>
+#include "link/RegularFile.h"
+
+#include <cstring>
+#include <limits>
 
 namespace
 {
-// Checks a document against the plain XML the application writes: an
-// optional prolog (declaration, comments), one root element, elements with
-// quoted attributes, text, comments and CDATA, and nothing after the root
-// but blanks and comments. The framework's parser reads such a document with
-// exactly the structure seen here, so the nesting counted here is its own.
-class Scanner
+constexpr auto npos = std::string_view::npos;
+
+bool isBlank (char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isNameChar (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ':' || c == '.';
+}
+
+// The code point that the digits of a character reference ("233", "xE9")
+// name, or 0 when they name none.
+juce::juce_wchar characterReference (std::string_view digits)
+{
+    const bool hex = ! digits.empty() && digits.front() == 'x';
+
+    if (hex)
+        digits.remove_prefix (1);
+
+    if (digits.empty())
+        return 0;
+
+    juce::uint32 value = 0;
+
+    for (auto c : digits)
+    {
+        const auto digit = (c >= '0' && c <= '9')          ? c - '0'
+                           : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                           : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                           : -1;
+
+        if (digit < 0)
+            return 0;
+
+        value = value * (hex ? 16u : 10u) + (juce::uint32)digit;
+
+        if (value > 0x10ffff)
+            return 0;
+    }
+
+    return value >= 0xd800 && value <= 0xdfff ? 0 : (juce::juce_wchar)value;
+}
+
+// The character a reference (the text between '&' and ';') stands for, or 0.
+juce::juce_wchar referenced (std::string_view reference)
+{
+    if (reference == "lt")
+        return '<';
+    if (reference == "gt")
+        return '>';
+    if (reference == "amp")
+        return '&';
+    if (reference == "quot")
+        return '"';
+    if (reference == "apos")
+        return '\'';
+
+    return ! reference.empty() && reference.front() == '#' ? characterReference (reference.substr (1)) : 0;
+}
+
+// Where the ';' of the reference starting at `amp` lies, or npos when the
+// reference names no character. No reference is longer than "&#x10FFFF;".
+std::size_t referenceEnd (std::string_view text, std::size_t amp)
+{
+    const auto semicolon = text.substr (amp, 12).find (';');
+
+    if (semicolon == npos || referenced (text.substr (amp + 1, semicolon - 1)) == 0)
+        return npos;
+
+    return amp + semicolon;
+}
+
+bool referencesAreValid (std::string_view text)
+{
+    for (auto amp = text.find ('&'); amp != npos; amp = text.find ('&', amp + 1))
+        if (referenceEnd (text, amp) == npos)
+            return false;
+
+    return true;
+}
+
+void appendUtf8 (std::string& into, juce::juce_wchar c)
+{
+    if (c < 0x80)
+    {
+        into += (char)c;
+    }
+    else if (c < 0x800)
+    {
+        into += (char)(0xc0 | (c >> 6));
+        into += (char)(0x80 | (c & 0x3f));
+    }
+    else if (c < 0x10000)
+    {
+        into += (char)(0xe0 | (c >> 12));
+        into += (char)(0x80 | ((c >> 6) & 0x3f));
+        into += (char)(0x80 | (c & 0x3f));
+    }
+    else
+    {
+        into += (char)(0xf0 | (c >> 18));
+        into += (char)(0x80 | ((c >> 12) & 0x3f));
+        into += (char)(0x80 | ((c >> 6) & 0x3f));
+        into += (char)(0x80 | (c & 0x3f));
+    }
+}
+
+// Walks a document once, visiting each element as its opening tag ends.
+class Stream
 {
 public:
-    explicit Scanner (std::string_view t) : text (t) {}
+    Stream (std::string_view t, const GuardedXml::Visitor& v) : text (t), visit (v) {}
 
-    juce::String refusal()
+    juce::String read()
     {
-        skipMisc (true);
+        if (const auto nul = text.find ('\0'); nul != npos)
+            return at = nul, failure();
 
-        if (! opening())
+        if (! juce::CharPointer_UTF8::isValidString (text.data(), (int)text.size()))
+            return "it is not UTF-8 text";
+
+        if (startsWith ("\xef\xbb\xbf"))
+            at += 3;
+
+        // The declaration; any other processing instruction is refused.
+        if (startsWith ("<?xml") && text.size() > at + 5 && (isBlank (text[at + 5]) || text[at + 5] == '?'))
+            if (at += 5; ! skipPast ("?>"))
+                return failure();
+
+        if (! skipMisc() || ! startsWith ("<") || ! opening())
             return failure();
 
         while (! open.empty())
             if (! content())
                 return failure();
 
-        skipMisc (false);
-        return at < text.size() ? failure() : why;
+        if (! skipMisc() || at < text.size())
+            return failure();
+
+        return {};
     }
 
 private:
     std::string_view text;
+    const GuardedXml::Visitor& visit;
     std::size_t at = 0;
     std::vector<std::string_view> open;
+    GuardedXml::Element::Attributes attributes;
+    std::string scratch;
     juce::String why;
 
-    juce::String failure()
+    juce::String failure() const
     {
         return why.isNotEmpty() ? why : "it is not well-formed XML (at byte " + juce::String ((juce::int64)at) + ")";
     }
 
-    bool startsWith (std::string_view prefix) const { return text.compare (at, prefix.size(), prefix) == 0; }
-
-    static bool isBlank (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-    static bool isNameChar (char c)
+    bool refuse (const juce::String& reason)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-               || c == ':' || c == '.';
+        why = reason;
+        return false;
     }
+
+    bool startsWith (std::string_view prefix) const { return text.compare (at, prefix.size(), prefix) == 0; }
 
     void skipBlanks()
     {
@@ -62,32 +185,11 @@ private:
     {
         const auto end = text.find (closing, at);
 
-        if (end == std::string_view::npos)
+        if (end == npos)
             return false;
 
         at = end + closing.size();
         return true;
-    }
-
-    // Blanks and comments; before the root also processing instructions
-    // (the declaration). Stops at anything else.
-    void skipMisc (bool prolog)
-    {
-        for (;;)
-        {
-            skipBlanks();
-
-            if (startsWith ("<!--") && (at += 4, skipPast ("-->")))
-                continue;
-
-            if (prolog && startsWith ("<?") && (at += 2, skipPast ("?>")))
-                continue;
-
-            if (startsWith ("<!") && ! startsWith ("<!--"))
-                why = "it declares a document type or entities";
-
-            return;
-        }
     }
 
     std::string_view name()
@@ -100,45 +202,56 @@ private:
         return text.substr (start, at - start);
     }
 
-    // An opening tag with its attributes; an element that is not empty is
-    // pushed on the open list.
+    // Markup that is no element: a comment, or what the application never writes.
+    bool other()
+    {
+        if (startsWith ("<!--"))
+            return (at += 4, skipPast ("-->"));
+
+        if (startsWith ("<!"))
+            return refuse ("it declares a document type or entities");
+
+        return refuse ("it holds a processing instruction");
+    }
+
+    // Blanks, comments, and nothing else, before and after the root.
+    bool skipMisc()
+    {
+        for (skipBlanks(); startsWith ("<!") || startsWith ("<?"); skipBlanks())
+            if (! other())
+                return false;
+
+        return true;
+    }
+
+    // An opening tag with its attributes; the element is visited, and pushed
+    // on the open list when it is not empty.
     bool opening()
     {
-        if (! startsWith ("<"))
-            return false;
-
         ++at;
         const auto tag = name();
 
         if (tag.empty())
             return false;
 
+        attributes.clear();
+
         for (;;)
         {
             const auto before = at;
             skipBlanks();
 
-            if (startsWith ("/>"))
+            if (startsWith ("/>") || startsWith (">"))
             {
-                at += 2;
-                return true;
+                const bool empty = text[at] == '/';
+                at += empty ? 2 : 1;
+                return element (tag, empty);
             }
 
-            if (startsWith (">"))
-            {
-                ++at;
+            // Attributes are set apart by blanks.
+            const auto attributeName = at > before ? name() : std::string_view();
 
-                if ((int)open.size() >= GuardedXml::maxDepth)
-                {
-                    why = "its elements are nested more than " + juce::String (GuardedXml::maxDepth) + " deep";
-                    return false;
-                }
-
-                open.push_back (tag);
-                return true;
-            }
-
-            if (at == before || name().empty())
+            if (attributeName.empty())
                 return false;
 
             skipBlanks();
@@ -152,14 +265,35 @@ private:
             if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
                 return false;
 
-            const auto quote = text[at++];
-            const auto end = text.find_first_of (std::string_view (quote == '"' ? "\"<" : "'<"), at);
+            const auto end = text.find (text[at], at + 1);
 
-            if (end == std::string_view::npos || text[end] == '<')
+            if (end == npos)
                 return false;
 
+            const auto value = text.substr (at + 1, end - at - 1);
+
+            if (value.find ('<') != npos || ! referencesAreValid (value))
+                return false;
+
+            attributes.emplace_back (attributeName, value);
             at = end + 1;
         }
+    }
+
+    bool element (std::string_view tag, bool empty)
+    {
+        const auto depth = (int)open.size();
+
+        if (depth >= GuardedXml::maxDepth)
+            return refuse ("its elements are nested more than " + juce::String (GuardedXml::maxDepth) + " deep");
+
+        if (visit)
+            visit (GuardedXml::Element (attributes, scratch, tag, depth));
+
+        if (! empty)
+            open.push_back (tag);
+
+        return true;
     }
 
     // What follows inside the innermost open element, up to and including
@@ -186,24 +320,18 @@ private:
             return true;
         }
 
-        if (startsWith ("<!--"))
-            return (at += 4, skipPast ("-->"));
-
         if (startsWith ("<![CDATA["))
             return (at += 9, skipPast ("]]>"));
 
-        if (startsWith ("<!"))
-        {
-            why = "it declares a document type or entities";
-            return false;
-        }
+        if (startsWith ("<!") || startsWith ("<?"))
+            return other();
 
         if (startsWith ("<"))
             return opening();
 
-        const auto end = text.find_first_of (std::string_view ("<\0", 2), at);
+        const auto end = text.find ('<', at);
 
-        if (end == std::string_view::npos || text[end] == '\0')
+        if (end == npos || ! referencesAreValid (text.substr (at, end - at)))
             return false;
 
         at = end;
@@ -212,37 +340,75 @@ private:
 };
 } // namespace
 
-juce::String GuardedXml::refusal (const juce::String& document)
+std::string_view GuardedXml::Element::attribute (const char* attributeName) const
 {
-    // Markup is ASCII, so the UTF-8 bytes are scanned as they are; indexing
-    // a juce::String by character would walk it from the start every time.
-    return Scanner (std::string_view (document.toRawUTF8(), document.getNumBytesAsUTF8())).refusal();
-}
-
-std::unique_ptr<juce::XmlElement> GuardedXml::parseText (const juce::String& text, juce::String& error)
-{
-    error = refusal (text);
-
-    if (error.isNotEmpty())
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
-
-    if (root == nullptr)
-        error = document.getLastParseError().isNotEmpty() ? document.getLastParseError()
-                                                          : juce::String ("it is not an XML document");
-
-    return root;
-}
-
-std::unique_ptr<juce::XmlElement> GuardedXml::parse (const juce::File& file, juce::String& error)
-{
-    if (! file.existsAsFile())
+    for (const auto& [name, value] : attributes)
     {
-        error = "The file doesn't exist";
-        return nullptr;
+        if (name != attributeName)
+            continue;
+
+        if (value.find ('&') == npos)
+            return value;
+
+        scratch.clear();
+
+        for (std::size_t i = 0; i < value.size();)
+        {
+            if (value[i] != '&')
+            {
+                const auto next = std::min (value.find ('&', i), value.size());
+                scratch.append (value.substr (i, next - i));
+                i = next;
+                continue;
+            }
+
+            // Checked when the tag was read.
+            const auto semicolon = referenceEnd (value, i);
+            appendUtf8 (scratch, referenced (value.substr (i + 1, semicolon - i - 1)));
+            i = semicolon + 1;
+        }
+
+        return scratch;
     }
 
-    return parseText (file.loadFileAsString(), error);
+    return {};
+}
+
+juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor& visit)
+{
+    if (size == 0)
+        return "it is empty";
+
+    if (size > (std::size_t)std::numeric_limits<int>::max())
+        return "it is too large";
+
+    return Stream (std::string_view (data, size), visit).read();
+}
+
+juce::String GuardedXml::readFile (const juce::File& file, std::size_t maxBytes, const Visitor& visit)
+{
+    const auto path = file.getFullPathName();
+
+    // A FIFO, a device or a folder is no file of ours (and a FIFO would block).
+    if (! RegularFile::isRegular (path))
+        return "The file doesn't exist";
+
+    if (file.getSize() > (juce::int64)maxBytes)
+        return "it is larger than any such file the application writes (" + juce::String ((juce::int64)maxBytes) +
+               " bytes at most)";
+
+    const auto contents = RegularFile::read (path, maxBytes);
+
+    if (! contents.has_value())
+        return "The file cannot be read";
+
+    if (contents->longer)
+        return "it grew past " + juce::String ((juce::int64)maxBytes) + " bytes while it was read";
+
+    return read (static_cast<const char*> (contents->bytes.getData()), contents->bytes.getSize(), visit);
+}
+
+juce::String GuardedXml::refusal (const juce::String& text)
+{
+    return read (text.toRawUTF8(), text.getNumBytesAsUTF8(), {});
 }

@@ -2,27 +2,70 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-// Parses the curve and parameter files the application writes. The
-// framework's XML parser crashes on some crafted documents (a recursive
-// entity in a DOCTYPE, elements nested deeply enough to exhaust the stack),
-// or loops for ever on others (a processing instruction followed by text
-// inside an element), and the application never writes a DOCTYPE nor a
-// processing instruction after the declaration, nor nests deeper than two
-// levels, so such documents are refused before the parser sees them.
+// Reads the curve and parameter files the application writes as a stream of
+// elements, in one pass over the bytes: nothing of a document is kept once
+// its elements are visited and no name is stored anywhere, so the time grows
+// with the file alone. (The framework's parser files every distinct name in
+// a process-wide sorted pool and froze the window for minutes on large
+// files; libxml2 and expat keep names in tables of their own, and took
+// minutes and seconds.) Only the plain XML the application writes is read:
+// UTF-8, an optional declaration, one root, elements with quoted attributes,
+// text, comments and CDATA. A document type or entity declaration, a
+// processing instruction, nesting deeper than maxDepth and anything not
+// well-formed are refused.
 class GuardedXml
 {
 public:
     // Deepest element nesting a document may have.
     static constexpr int maxDepth = 64;
 
-    // Why the text must not reach the parser, or an empty string.
+    // One element as the stream meets it; its texts are valid only during the visit.
+    class Element
+    {
+    public:
+        using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
+
+        // Made by the reader: the attributes as written, and room for a value
+        // whose references are replaced.
+        Element (const Attributes& a, std::string& s, std::string_view t, int l)
+            : attributes (a), scratch (s), tag (t), level (l)
+        {
+        }
+
+        // The tag as written (UTF-8).
+        std::string_view name() const { return tag; }
+
+        // 0 for the root, 1 for its children.
+        int depth() const { return level; }
+
+        // The first attribute of that name (UTF-8, references replaced), empty
+        // when it is missing; valid until the next call.
+        std::string_view attribute (const char* attributeName) const;
+
+    private:
+        const Attributes& attributes;
+        std::string& scratch;
+        std::string_view tag;
+        int level;
+    };
+
+    using Visitor = std::function<void (const Element&)>;
+
+    // Visits each element of the document in `data`, in document order. The
+    // reason the document is refused, or an empty string; elements before
+    // the fault have been visited, so a caller keeps nothing of a refused one.
+    static juce::String read (const char* data, std::size_t size, const Visitor& visit);
+
+    // The same for a file, opened only when it is a regular file and read only
+    // when it is no larger than `maxBytes`.
+    static juce::String readFile (const juce::File& file, std::size_t maxBytes, const Visitor& visit);
+
+    // Why a document would be refused, or an empty string.
     static juce::String refusal (const juce::String& text);
-
-    // The root element of the file, or nullptr with the reason in `error`.
-    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file, juce::String& error);
-
-    // The same for a document held in memory.
-    static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, juce::String& error);
 };

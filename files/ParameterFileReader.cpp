@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -61,13 +62,60 @@ const std::array<SettingElement, 27> settingElements{{
     {Setting::textNote, "textNote", "textNote", Kind::text},
 }};
 
-int intAttribute (const juce::XmlElement& e, const char* name)
+bool isBlank (char c)
 {
-    return ParameterFileReader::intValue (e.getStringAttribute (name));
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view withoutLeadingBlanks (std::string_view text)
+{
+    while (! text.empty() && isBlank (text.front()))
+        text.remove_prefix (1);
+
+    return text;
+}
+
+// Tags are matched as the framework matched them; ours are plain ASCII.
+bool equalsIgnoreCase (std::string_view tag, const char* name)
+{
+    const auto length = std::strlen (name);
+
+    if (tag.size() != length)
+        return false;
+
+    for (std::size_t i = 0; i < length; ++i)
+        if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char)tag[i]) !=
+            juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char)name[i]))
+            return false;
+
+    return true;
+}
+
+bool contains (std::string_view tag, std::string_view part)
+{
+    return tag.find (part) != std::string_view::npos;
+}
+
+int intAttribute (const GuardedXml::Element& e, const char* name)
+{
+    return ParameterFileReader::intValue (e.attribute (name));
+}
+
+// A switch is on when its text starts with 1, t, T, y or Y.
+bool boolAttribute (const GuardedXml::Element& e, const char* name)
+{
+    const auto text = withoutLeadingBlanks (e.attribute (name));
+    return ! text.empty() && std::strchr ("1tTyY", text.front()) != nullptr;
+}
+
+juce::String textAttribute (const GuardedXml::Element& e, const char* name)
+{
+    const auto text = e.attribute (name);
+    return juce::String::fromUTF8 (text.data(), (int)text.size());
 }
 
 // A setting as read; a level that is not a finite number is left out.
-std::optional<ParameterFileReader::Value> readSetting (const juce::XmlElement& e, const SettingElement& s)
+std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element& e, const SettingElement& s)
 {
     ParameterFileReader::Value value;
     value.setting = s.setting;
@@ -78,22 +126,22 @@ std::optional<ParameterFileReader::Value> readSetting (const juce::XmlElement& e
         value.number = intAttribute (e, s.attribute);
 
         if (s.setting == Setting::red || s.setting == Setting::green || s.setting == Setting::blue)
-            value.number = juce::jlimit (-ParameterFileReader::markerLimit, ParameterFileReader::markerLimit,
-                                         value.number);
+            value.number =
+                juce::jlimit (-ParameterFileReader::markerLimit, ParameterFileReader::markerLimit, value.number);
 
         break;
     case Kind::flag:
-        value.number = e.getBoolAttribute (s.attribute) ? 1 : 0;
+        value.number = boolAttribute (e, s.attribute) ? 1 : 0;
         break;
     case Kind::real:
-        value.real = XmlNumbers::real (e, s.attribute);
+        value.real = XmlNumbers::real (e.attribute (s.attribute));
 
         if (! std::isfinite (value.real))
             return std::nullopt;
 
         break;
     case Kind::text:
-        value.text = e.getStringAttribute (s.attribute);
+        value.text = textAttribute (e, s.attribute);
         break;
     }
 
@@ -119,151 +167,89 @@ const std::array<TableElement, 5> tableElements{{
     {"psdr", "psdrValue", 4, &ParameterFileReader::Contents::psdr},
 }};
 
-// Reads as ParameterFileReader::intValue does, from a character pointer.
-int intFrom (juce::String::CharPointerType s)
+// The number in `tag` from character `from` on (characters, not bytes, as
+// the framework counted them); no substring is made.
+int indexIn (std::string_view tag, int from)
 {
-    s = s.findEndOfWhitespace();
-    const bool negative = *s == '-';
+    std::size_t at = 0;
 
-    if (negative)
-        ++s;
-
-    juce::uint32 v = 0;
-
-    for (auto c = *s; c >= '0' && c <= '9'; c = *++s)
-        v = v * 10u + (juce::uint32) (c - '0');
-
-    return (int)(negative ? 0u - v : v);
-}
-
-// The number in `tag` from character `from` on; tens of thousands of tags
-// are read, so no substring is made.
-int indexIn (const juce::String& tag, int from)
-{
-    auto s = tag.getCharPointer();
-
-    for (int i = 0; i < from; ++i, ++s)
-        if (s.isEmpty())
+    for (int i = 0; i < from; ++i)
+    {
+        if (at >= tag.size())
             return 0;
 
-    return intFrom (s);
+        // Past one character and its UTF-8 continuation bytes.
+        for (++at; at < tag.size() && ((unsigned char)tag[at] & 0xc0) == 0x80; ++at)
+        {
+        }
+    }
+
+    return ParameterFileReader::intValue (tag.substr (at));
 }
 
 // Reads the curve's elements into `curve`; a point is any tag that holds
 // "circle" (letter case counts), the ends and markers are matched whatever
 // their case.
-void readCurve (const juce::XmlElement& e, CurveFile::Stored& curve)
+void readCurve (const GuardedXml::Element& e, CurveFile::Stored& curve)
 {
     using Stored = CurveFile::Stored;
+    const auto tag = e.name();
+    const auto real = [&e] (const char* name) { return XmlNumbers::real (e.attribute (name)); };
 
-    if (e.hasTagName ("p1"))
-        Stored::keep (curve.startY, XmlNumbers::real (e, "p1y"));
-    else if (e.hasTagName ("p2"))
-        Stored::keep (curve.endY, XmlNumbers::real (e, "p2y"));
-    else if (e.hasTagName ("currentPos"))
-        Stored::keep (curve.currentPos, XmlNumbers::real (e, "currentPos"));
-    else if (e.hasTagName ("currentPosH"))
-        Stored::keep (curve.currentPosH, XmlNumbers::real (e, "currentPosH"));
-    else if (e.getTagName().contains ("circle"))
+    if (equalsIgnoreCase (tag, "p1"))
+        Stored::keep (curve.startY, real ("p1y"));
+    else if (equalsIgnoreCase (tag, "p2"))
+        Stored::keep (curve.endY, real ("p2y"));
+    else if (equalsIgnoreCase (tag, "currentPos"))
+        Stored::keep (curve.currentPos, real ("currentPos"));
+    else if (equalsIgnoreCase (tag, "currentPosH"))
+        Stored::keep (curve.currentPosH, real ("currentPosH"));
+    else if (contains (tag, "circle"))
         curve.corners.emplace_back (intAttribute (e, "x"), intAttribute (e, "y"));
 }
 
-// The results 1 .. maxNum, then 11 and 12. The words of result n are the
-// elements whose tag begins with "fft" + n (index from character 4), or for
-// 11 and 12 holds "lrfft" + n (index from character 7), in document order.
-// Elements whose index lies outside the result buffer are left out. One walk
-// serves every result: a full file has some 85,000 elements.
-std::vector<ParameterFileReader::Result> readResults (const juce::XmlElement& root, int maxNum)
+// Gathers a file's contents from its root's children as the reader meets
+// them, in one pass.
+class Gatherer
 {
-    struct Wanted
+public:
+    using Reader = ParameterFileReader;
+
+    void child (const GuardedXml::Element& e)
     {
-        juce::String name;
-        bool leftRight;
-        int indexFrom;
-    };
+        const auto tag = e.name();
+        measuredWords (e);
 
-    std::vector<Wanted> wanted;
-    std::vector<ParameterFileReader::Result> results;
-
-    const auto want = [&] (int n, bool leftRight)
-    {
-        wanted.push_back ({(leftRight ? "lrfft" : "fft") + juce::String (n), leftRight, leftRight ? 7 : 4});
-        results.push_back ({n, {}});
-    };
-
-    for (int n = 1; n <= maxNum; ++n)
-        want (n, false);
-
-    want (ParameterFileReader::leftResult, true);
-    want (ParameterFileReader::rightResult, true);
-
-    for (const auto* e : root.getChildIterator())
-    {
-        const auto& tag = e->getTagName();
-
-        // Every name sought holds "fft".
-        if (! tag.contains ("fft"))
-            continue;
-
-        for (size_t i = 0; i < wanted.size(); ++i)
+        if (equalsIgnoreCase (tag, "maxNum"))
         {
-            const auto& w = wanted[i];
-
-            if (w.leftRight ? ! tag.contains (w.name) : ! tag.startsWith (w.name))
-                continue;
-
-            const auto index = indexIn (tag, w.indexFrom);
-
-            if (index >= 0 && index < ParameterFileReader::resultWords)
-                results[i].words.emplace_back (index, intAttribute (*e, "fftValue"));
-        }
-    }
-
-    return results;
-}
-} // namespace
-
-int ParameterFileReader::intValue (const juce::String& text)
-{
-    return intFrom (text.getCharPointer());
-}
-
-ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlElement& root)
-{
-    Contents contents;
-
-    for (const auto* e : root.getChildIterator())
-    {
-        const auto& tag = e->getTagName();
-
-        if (e->hasTagName ("maxNum"))
-        {
-            contents.maxNum = juce::jlimit (0, maxResults, intAttribute (*e, "maxNum"));
-            continue;
+            contents.maxNum = juce::jlimit (0, Reader::maxResults, intAttribute (e, "maxNum"));
+            return;
         }
 
         // A setting's element is nothing else; any other may be a curve
         // point and a table word at once, as its tag says.
         // (Every setting's tag begins with a small letter: comparing that
         // first spares most of the whole-tag comparisons.)
-        const auto first = juce::CharacterFunctions::toLowerCase (tag[0]);
-        const auto setting = std::find_if (settingElements.begin(), settingElements.end(),
-                                           [e, first] (const SettingElement& s)
-                                           { return first == (juce::juce_wchar)s.tag[0] && e->hasTagName (s.tag); });
+        const auto first =
+            tag.empty() ? 0 : juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char)tag.front());
+        const auto setting =
+            std::find_if (settingElements.begin(), settingElements.end(),
+                          [tag, first] (const SettingElement& s)
+                          { return first == (juce::juce_wchar)s.tag[0] && equalsIgnoreCase (tag, s.tag); });
 
         if (setting != settingElements.end())
         {
-            if (const auto value = readSetting (*e, *setting))
+            if (const auto value = readSetting (e, *setting))
                 contents.settings.push_back (*value);
 
-            continue;
+            return;
         }
 
-        readCurve (*e, contents.curve);
+        readCurve (e, contents.curve);
 
         for (const auto& t : tableElements)
         {
-            if (! tag.contains (t.name))
+            if (! contains (tag, t.name))
                 continue;
 
             auto& table = contents.*(t.table);
@@ -271,7 +257,7 @@ ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlE
 
             if (index >= 0 && index < (int)table.size())
             {
-                table[(std::size_t)index] = intAttribute (*e, t.attribute);
+                table[(std::size_t)index] = intAttribute (e, t.attribute);
                 contents.tablesSeen = true;
             }
 
@@ -279,34 +265,112 @@ ParameterFileReader::Contents ParameterFileReader::fromElement (const juce::XmlE
         }
     }
 
-    contents.results = readResults (root, contents.maxNum);
-    return contents;
+    // The results 1 .. maxNum (the file's last maxNum, wherever it stands),
+    // then 11 and 12.
+    Reader::Contents finish()
+    {
+        for (int n = 1; n <= contents.maxNum; ++n)
+            contents.results.push_back ({n, std::move (points[(std::size_t)n - 1])});
+
+        contents.results.push_back ({Reader::leftResult, std::move (leftRight[0])});
+        contents.results.push_back ({Reader::rightResult, std::move (leftRight[1])});
+        return std::move (contents);
+    }
+
+private:
+    using Words = std::vector<std::pair<int, juce::int32>>;
+
+    // The words of result n are the elements whose tag begins with "fft" + n
+    // (index from character 4), or for 11 and 12 holds "lrfft" + n (index
+    // from character 7), in document order, whatever else the element is.
+    // Elements whose index lies outside the result buffer are left out.
+    void measuredWords (const GuardedXml::Element& e)
+    {
+        const auto tag = e.name();
+
+        // Every name sought holds "fft".
+        if (! contains (tag, "fft"))
+            return;
+
+        const auto keep = [&e, tag] (Words& words, int indexFrom)
+        {
+            const auto index = indexIn (tag, indexFrom);
+
+            if (index >= 0 && index < Reader::resultWords)
+                words.emplace_back (index, intAttribute (e, "fftValue"));
+        };
+
+        if (tag.size() > 3 && tag.compare (0, 3, "fft") == 0 && tag[3] >= '1' && tag[3] <= '9')
+            keep (points[(std::size_t) (tag[3] - '1')], 4);
+
+        if (contains (tag, "lrfft11"))
+            keep (leftRight[0], 7);
+
+        if (contains (tag, "lrfft12"))
+            keep (leftRight[1], 7);
+    }
+
+    Reader::Contents contents;
+    std::array<Words, Reader::maxResults> points;
+    std::array<Words, 2> leftRight;
+};
+
+std::optional<ParameterFileReader::Contents>
+gather (const std::function<juce::String (const GuardedXml::Visitor&)>& read, juce::String& error)
+{
+    Gatherer gatherer;
+    bool isParameterFile = false;
+
+    error = read (
+        [&] (const GuardedXml::Element& e)
+        {
+            if (e.depth() == 0)
+                isParameterFile = equalsIgnoreCase (e.name(), "allValue");
+            else if (e.depth() == 1 && isParameterFile)
+                gatherer.child (e);
+        });
+
+    if (error.isEmpty() && ! isParameterFile)
+        error = "it is not a parameter file";
+
+    if (error.isNotEmpty())
+        return std::nullopt;
+
+    return gatherer.finish();
+}
+} // namespace
+
+int ParameterFileReader::intValue (std::string_view text)
+{
+    text = withoutLeadingBlanks (text);
+    const bool negative = ! text.empty() && text.front() == '-';
+
+    if (negative)
+        text.remove_prefix (1);
+
+    juce::uint32 v = 0;
+
+    for (auto c : text)
+    {
+        if (c < '0' || c > '9')
+            break;
+
+        v = v * 10u + (juce::uint32) (c - '0');
+    }
+
+    return (int)(negative ? 0u - v : v);
 }
 
 std::optional<ParameterFileReader::Contents> ParameterFileReader::readText (const juce::String& text,
                                                                             juce::String& error)
 {
-    const auto root = GuardedXml::parseText (text, error);
-
-    if (root == nullptr)
-        return std::nullopt;
-
-    if (! root->hasTagName ("allValue"))
-    {
-        error = "it is not a parameter file";
-        return std::nullopt;
-    }
-
-    return fromElement (*root);
+    return gather ([&text] (const GuardedXml::Visitor& visit)
+                   { return GuardedXml::read (text.toRawUTF8(), text.getNumBytesAsUTF8(), visit); },
+                   error);
 }
 
 std::optional<ParameterFileReader::Contents> ParameterFileReader::read (const juce::File& file, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "The file doesn't exist";
-        return std::nullopt;
-    }
-
-    return readText (file.loadFileAsString(), error);
+    return gather (
+        [&file] (const GuardedXml::Visitor& visit) { return GuardedXml::readFile (file, maxFileBytes, visit); }, error);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "files/CurveFile.h"
+#include "link/CacheFiles.h"
 
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,9 +73,9 @@ public:
     static constexpr int psdWords = 128 * 256 + 3;
     static constexpr int resultWords = 8192;
 
-    // The measurement panel makes at most five points, and an element's
-    // result number is one digit, so maxNum is kept within 0 .. maxResults.
-    static constexpr int maxResults = 5;
+    // An element's result number is one digit, so maxNum is kept within
+    // 0 .. maxResults (the measurement panel itself counts up to six).
+    static constexpr int maxResults = 9;
 
     // A crossover marker's position is kept within this many pixels either
     // side of the page: far enough to stay off it, near enough that no
@@ -102,19 +104,40 @@ public:
         std::vector<Result> results;
     };
 
+    // The settings children other than the two texts: some thirty of one
+    // number each, far below this.
+    static constexpr std::size_t settingsBytes = 64 * 1024;
+
+    // The measurement note and the sample-clock label as written. Neither has
+    // a length limit (the note is free text, and both come back from loaded
+    // files), so this is a generous bound: 400,000 characters even if each is
+    // written as a character reference of 10 bytes.
+    static constexpr std::size_t textBytes = 4 * 1024 * 1024;
+
+    // No save writes a longer parameter file: the curve and the settings, then
+    // every cache file at its ceiling (see CacheFiles), maxResults results and
+    // the left and right ones. A longer file is refused unread.
+    static constexpr std::size_t maxFileBytes =
+        XmlChildList::documentBytes ("allValue") + CurveFile::maxChildrenBytes + settingsBytes + textBytes +
+        XmlChildList::numberedBytes (CacheFiles::regWords, "reg", "regValue") +
+        XmlChildList::numberedBytes (CacheFiles::crossWords, "cross", "crossValue") +
+        XmlChildList::numberedBytes (CacheFiles::amplitudeWords, "amp", "ampValue") +
+        maxResults * XmlChildList::numberedBytes (CacheFiles::resultWords, "fft9", "fftValue") +
+        2 * XmlChildList::numberedBytes (CacheFiles::resultWords, "lrfft12", "fftValue") +
+        XmlChildList::numberedBytes (CacheFiles::spectrumWords, "psdl", "psdlValue") +
+        XmlChildList::numberedBytes (CacheFiles::spectrumWords, "psdr", "psdrValue");
+
     // The file's contents, or nothing with the reason in `error` when the
-    // file is missing, not well-formed, refused by GuardedXml or not a
-    // parameter file (its root is not `allValue`).
+    // file is missing, not a regular file, longer than maxFileBytes, not
+    // well-formed, refused by GuardedXml or not a parameter file (its root
+    // is not `allValue`).
     static std::optional<Contents> read (const juce::File& file, juce::String& error);
 
     // The same for a document's text.
     static std::optional<Contents> readText (const juce::String& text, juce::String& error);
 
-    // The same for a document already parsed; its root's tag is not checked.
-    static Contents fromElement (const juce::XmlElement& root);
-
     // Reads a decimal int the way juce::String::getIntValue does (leading
     // blanks, an optional minus, the digits that follow; none gives 0), its
     // value taken modulo 2^32 as the saved words are, without overflow.
-    static int intValue (const juce::String& text);
+    static int intValue (std::string_view utf8);
 };

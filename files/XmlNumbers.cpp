@@ -50,7 +50,7 @@ double XmlNumbers::real (const juce::String& text)
     return negative ? -magnitude : magnitude;
 }
 
-double XmlNumbers::real (const juce::XmlElement& element, juce::StringRef attribute)
+double XmlNumbers::real (std::string_view text)
 {
-    return real (element.getStringAttribute (attribute));
+    return real (juce::String::fromUTF8 (text.data(), (int)text.size()));
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string_view>
+
 // Real numbers read from the attributes of files the user picks. The
 // framework's reader keeps an exponent in an int and overflows (undefined
 // behaviour) on one of ten digits or more; such an exponent is read here as
@@ -12,6 +14,6 @@ class XmlNumbers
 public:
     static double real (const juce::String& text);
 
-    // The attribute's value, 0 when it is missing.
-    static double real (const juce::XmlElement& element, juce::StringRef attribute);
+    // The same for an attribute's UTF-8 text (empty when it is missing: 0).
+    static double real (std::string_view text);
 };

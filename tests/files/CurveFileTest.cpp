@@ -5,6 +5,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -257,4 +258,25 @@ TEST_F (CurveFiles, AFailedSaveIsReportedAndKeepsTheOldFile)
 
     pumpMessages();
     EXPECT_TRUE (shownAlertTitles().contains ("Failed to save file..."));
+}
+
+TEST (CurveFileLimit, AFileSavedAtTheCeilingIsExactlyTheLimitAndALongerOneIsRefusedUnread)
+{
+    TempMusicFolder music;
+    const auto file = music.file ("largest.curve");
+
+    // Every point the editor holds and every value at its longest.
+    CurveFile::Contents contents;
+    contents.handleCorners.assign (CurveFile::maxPoints, {INT_MIN, INT_MIN});
+    contents.startPoint = contents.endPoint = {INT_MIN, INT_MIN};
+    contents.currentPos = contents.currentPosH = INT_MIN;
+    ASSERT_TRUE (CurveFile::save (file, contents).wasOk());
+    EXPECT_EQ ((std::size_t)file.getSize(), CurveFile::maxFileBytes);
+
+    juce::String error;
+    EXPECT_TRUE (CurveFile::load (file, 699, 209, error).has_value()) << error;
+
+    ASSERT_TRUE (file.appendText (" "));
+    EXPECT_FALSE (CurveFile::load (file, 699, 209, error).has_value());
+    EXPECT_TRUE (error.startsWith ("it is larger than any such file the application writes")) << error;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace
 {
 juce::String nested (int depth)
@@ -61,21 +64,64 @@ TEST (GuardedXml, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
         EXPECT_EQ (GuardedXml::refusal (c.text).isNotEmpty(), c.refused) << c.name;
 }
 
-TEST (GuardedXml, ParsesOrSaysWhy)
+TEST (GuardedXml, ReadsOrSaysWhy)
 {
+    // Each element's name, depth and one attribute, as the stream gives them.
+    const auto elements = [] (const juce::String& text, juce::String& error)
+    {
+        juce::StringArray seen;
+        error = GuardedXml::read (text.toRawUTF8(), text.getNumBytesAsUTF8(),
+                                  [&seen] (const GuardedXml::Element& e)
+                                  {
+                                      const auto a = e.attribute ("a");
+                                      seen.add (juce::String (std::string (e.name())) + " " + juce::String (e.depth()) +
+                                                " " + juce::String::fromUTF8 (a.data(), (int)a.size()));
+                                  });
+        return seen;
+    };
+
     juce::String error;
 
-    auto root = GuardedXml::parseText ("<circles><p1 p1y=\"7\"/></circles>", error);
-    ASSERT_NE (root, nullptr);
-    EXPECT_TRUE (error.isEmpty());
-    EXPECT_EQ (root->getChildByName ("p1")->getIntAttribute ("p1y"), 7);
+    // A mark of byte order, the declaration, a repeated attribute (the first
+    // counts), references, text, comments and CDATA.
+    EXPECT_EQ (
+        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 a=\"7\" b=\"x\" a=\"8\"/>"
+                                          "<!-- c --><q><r a='&lt;&#233;&#x1F600;&amp;'/></q>text &gt;"
+                                          "<![CDATA[<a>]]></circles>"),
+                  error),
+        (juce::StringArray{"circles 0 ", "p1 1 7", "q 1 ",
+                           "r 2 " + juce::String::fromUTF8 ("<\xc3\xa9\xf0\x9f\x98\x80&")}));
+    EXPECT_TRUE (error.isEmpty()) << error;
 
-    EXPECT_EQ (GuardedXml::parseText ("not xml at all", error), nullptr);
-    EXPECT_TRUE (error.isNotEmpty());
+    elements ("not xml at all", error);
+    EXPECT_TRUE (error.startsWith ("it is not well-formed XML")) << error;
 
-    EXPECT_EQ (GuardedXml::parseText ("<!DOCTYPE r [<!ENTITY a \"x&a;x\">]><r x=\"&a;\"/>", error), nullptr);
-    EXPECT_TRUE (error.isNotEmpty());
+    elements ("<!DOCTYPE r [<!ENTITY a \"x&a;x\">]><r x=\"&a;\"/>", error);
+    EXPECT_EQ (error, "it declares a document type or entities");
 
-    EXPECT_EQ (GuardedXml::parse (juce::File ("/nonexistent/for/sure.curve"), error), nullptr);
-    EXPECT_EQ (error, "The file doesn't exist");
+    EXPECT_EQ (GuardedXml::readFile (juce::File ("/nonexistent/for/sure.curve"), 100, {}), "The file doesn't exist");
+}
+
+TEST (GuardedXml, NamesEachRefusal)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"<!DOCTYPE r><r/>", "it declares a document type or entities"},
+        {"<!DOCTYPE r [<!ENTITY a \"b\">]><r>&a;</r>", "it declares a document type or entities"},
+        {"<?xml version=\"1.0\"?><?pi x?><r/>", "it holds a processing instruction"},
+        {"<r><?pi x?></r>", "it holds a processing instruction"},
+        {"<r/><?pi x?>", "it holds a processing instruction"},
+        {nested (GuardedXml::maxDepth + 1).toStdString(), "its elements are nested more than 64 deep"},
+        {"<r>&foo;</r>", "it is not well-formed XML (at byte 3)"},
+        {"<r a=\"&#0;\"/>", "it is not well-formed XML (at byte 5)"},
+        {"<r a=\"&#xD800;\"/>", "it is not well-formed XML (at byte 5)"},
+        {"<r a=\"&amp\"/>", "it is not well-formed XML (at byte 5)"},
+        {"<r>\n<a></b></r>", "it is not well-formed XML (at byte 10)"},
+        {"<r><!-- open</r>", "it is not well-formed XML (at byte 7)"},
+        {std::string ("<r>\0</r>", 8), "it is not well-formed XML (at byte 3)"},
+        {"<r>\xff\xfe</r>", "it is not UTF-8 text"},
+        {"", "it is empty"},
+    };
+
+    for (const auto& [text, why] : cases)
+        EXPECT_EQ (GuardedXml::read (text.data(), text.size(), {}), why) << text;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -155,14 +157,15 @@ TEST (ParameterFileReader, StoresTableWordsAtTheIndexTheirTagNames)
     }
 }
 
-TEST (ParameterFileReader, KeepsMaxNumWithinTheMeasuringPoints)
+TEST (ParameterFileReader, KeepsMaxNumWithinOneDigit)
 {
     const std::pair<const char*, int> cases[] = {
         {"", 0},
         {"<maxNum maxNum=\"3\"/>", 3},
-        {"<maxNum maxNum=\"5\"/>", 5},
-        {"<maxNum maxNum=\"9\"/>", 5},
-        {"<maxNum maxNum=\"12\"/>", 5},
+        {"<maxNum maxNum=\"6\"/>", 6},
+        {"<maxNum maxNum=\"9\"/>", 9},
+        {"<maxNum maxNum=\"10\"/>", 9},
+        {"<maxNum maxNum=\"12\"/>", 9},
         {"<maxNum maxNum=\"-2\"/>", 0},
         {"<maxnum maxNum=\"2\"/>", 2},
         {"<maxNum maxNum=\"4294967297\"/>", 1},
@@ -290,4 +293,110 @@ TEST (ParameterFileReader, ReadsBackWhatTheSaveWrote)
     EXPECT_EQ (resultOf (*contents, 1).words, (Words{{0, 1}, {1, 1400}, {2, 0x3f800000}, {3, INT_MIN}}));
     EXPECT_EQ (resultOf (*contents, 11).words, Words{});
     EXPECT_EQ (resultOf (*contents, 12).words, (Words{{0, 12}, {1, 1400}, {2, 7}}));
+}
+
+TEST (ParameterFileReader, ReadsBackASaveOfSixResults)
+{
+    // The measurement panel counts up to six results, and a file saved then holds all six.
+    TempMusicFolder music;
+
+    for (int n : {1, 2, 3, 4, 5, 6, 11, 12})
+    {
+        juce::MemoryOutputStream bytes;
+
+        for (juce::int32 w : {n, 1400, 100 * n})
+            bytes.writeInt (w);
+
+        juce::File (CacheFiles::resultPath (n)).replaceWithData (bytes.getData(), bytes.getDataSize());
+    }
+
+    const auto file = music.file ("six.parameter");
+    ASSERT_TRUE (ParameterFile::write (file, XmlChildList().add ("maxNum", "maxNum", "6"), 6).wasOk());
+
+    juce::String error;
+    const auto contents = Reader::read (file, error);
+    ASSERT_TRUE (contents.has_value()) << error;
+    EXPECT_EQ (contents->maxNum, 6);
+    EXPECT_EQ (resultNumbers (*contents), (std::vector<int>{1, 2, 3, 4, 5, 6, 11, 12}));
+
+    using Words = std::vector<std::pair<int, juce::int32>>;
+    EXPECT_EQ (resultOf (*contents, 6).words, (Words{{0, 6}, {1, 1400}, {2, 600}}));
+}
+
+TEST (ParameterFileReader, AFileSavedAtEveryCeilingIsWithinTheLimit)
+{
+    // Every cache file at its ceiling, every word and value at its longest,
+    // the most results, and a note that fills its allowance.
+    TempMusicFolder music;
+
+    const ParameterFile::WordReader longest = [] (const juce::String& path, std::size_t maxWords)
+    {
+        const auto name = juce::File (path).getFileName();
+        const auto words = juce::jmin (maxWords, CacheFiles::maxBytes (name) / 4);
+        return std::optional<std::vector<juce::int32>> (std::vector<juce::int32> (words, INT_MIN));
+    };
+
+    CurveFile::Contents curve;
+    curve.handleCorners.assign (CurveFile::maxPoints, {INT_MIN, INT_MIN});
+    curve.startPoint = curve.endPoint = {INT_MIN, INT_MIN};
+    curve.currentPos = curve.currentPosH = INT_MIN;
+
+    const auto longestDouble = XmlChildList::doubleText (-1.2345678901234567e-300);
+    XmlChildList settings;
+    settings.add (curve.children());
+
+    for (auto tag : {"micGain",     "signal",       "m48v",   "muteStatus", "bypassStatus", "masterValue", "anaAes",
+                     "clockSource", "stereoFormat", "with",   "amptitude",  "red",          "green",       "blue",
+                     "m1mute",      "m2mute",       "m3mute", "m4mute",     "freq1",        "freq2",       "freq3",
+                     "level1",      "level3",       "level5", "level7",     "maxNum"})
+        settings.add (tag, tag, longestDouble);
+
+    // Each character of the note is written as "&#1114111;".
+    const auto note =
+        juce::String::repeatedString (juce::String::charToString (0x10ffff), (int)(Reader::textBytes / 10) - 8);
+    settings.add ("sampleClock", "sampleClock", "192k Hz").add ("textNote", "textNote", note);
+
+    const auto file = music.file ("largest.parameter");
+    ASSERT_TRUE (ParameterFile::write (file, settings, Reader::maxResults, longest).wasOk());
+
+    const auto size = (std::size_t)file.getSize();
+    EXPECT_LE (size, Reader::maxFileBytes);
+    // And the limit is no wider than the settings' allowance.
+    EXPECT_GT (size, Reader::maxFileBytes - Reader::settingsBytes);
+}
+
+TEST (ParameterFileReader, ReadsOnlyRegularFilesNoLongerThanAnySave)
+{
+    TempMusicFolder music;
+
+    const auto large = music.file ("large.parameter");
+    const auto atLimit = music.file ("limit.parameter");
+    ASSERT_TRUE (large.create() && large.create());
+
+    // Sparse files: the sizes cost no disk.
+    ASSERT_EQ (::truncate (large.getFullPathName().toRawUTF8(), (off_t)Reader::maxFileBytes + 1), 0);
+    atLimit.replaceWithText (document ("<maxNum maxNum=\"2\"/>"));
+    ASSERT_EQ (::truncate (atLimit.getFullPathName().toRawUTF8(), (off_t)Reader::maxFileBytes), 0);
+
+    const auto fifo = music.file ("fifo.parameter");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto zero = music.file ("zero.parameter");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+
+    const std::pair<juce::File, const char*> cases[] = {
+        {large, "it is larger than any such file the application writes"},
+        // Read, and refused only for the zeros that follow the document.
+        {atLimit, "it is not well-formed XML"},
+        {fifo, "The file doesn't exist"},
+        {zero, "The file doesn't exist"},
+        {music.music(), "The file doesn't exist"},
+    };
+
+    for (const auto& [file, why] : cases)
+    {
+        juce::String error;
+        EXPECT_FALSE (Reader::read (file, error).has_value()) << file.getFileName();
+        EXPECT_TRUE (error.startsWith (why)) << file.getFileName() << ": " << error.toStdString();
+    }
 }

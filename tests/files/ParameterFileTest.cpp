@@ -1,5 +1,4 @@
 #include "files/ParameterFile.h"
-#include "files/GuardedXml.h"
 #include "link/CacheFiles.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -38,9 +37,8 @@ struct ParameterFiles : public ::testing::Test
     std::unique_ptr<juce::XmlElement> save (const XmlChildList& settings, int maxNum)
     {
         EXPECT_TRUE (ParameterFile::write (target, settings, maxNum).wasOk());
-        juce::String error;
-        auto root = GuardedXml::parse (target, error);
-        EXPECT_NE (root, nullptr) << error;
+        auto root = juce::parseXML (target);
+        EXPECT_NE (root, nullptr);
         return root;
     }
 

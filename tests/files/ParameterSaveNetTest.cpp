@@ -1,5 +1,4 @@
 #include "app/MainComponent.h"
-#include "files/GuardedXml.h"
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
 #include "tests/curve/CurveTestHelpers.h"
@@ -45,9 +44,8 @@ struct ParameterSave : public ::testing::Test
 
     std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
     {
-        juce::String error;
-        auto root = GuardedXml::parse (file, error);
-        EXPECT_NE (root, nullptr) << error;
+        auto root = juce::parseXML (file);
+        EXPECT_NE (root, nullptr);
         return root;
     }
 

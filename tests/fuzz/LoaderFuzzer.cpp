@@ -63,8 +63,17 @@ void checkParameters (const ParameterFileReader::Contents& contents)
 {
     using Reader = ParameterFileReader;
 
+    // One result per point, numbered by one digit, then the left and right ones.
+    static_assert (Reader::maxResults <= 9, "a result's number is one digit of its elements' names");
     check (contents.maxNum >= 0 && contents.maxNum <= Reader::maxResults, "maxNum out of range");
     check ((int)contents.results.size() == contents.maxNum + 2, "not one result per point plus left and right");
+
+    for (int i = 0; i < contents.maxNum; ++i)
+        check (contents.results[(size_t)i].number == i + 1, "the points' results out of order");
+
+    check (contents.results[(size_t)contents.maxNum].number == Reader::leftResult
+               && contents.results[(size_t)contents.maxNum + 1].number == Reader::rightResult,
+           "no left and right results after the points'");
 
     for (const auto& result : contents.results)
     {

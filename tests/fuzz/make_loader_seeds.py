@@ -72,11 +72,14 @@ SEEDS = {
         ("maxNum", (("maxNum", 2147483647),)))),
     "parameter-maxnum-negative.parameter": parameters(1, extra=(("maxNum", (("maxNum", -7),)),)),
     "parameter-maxnum-nine.parameter": parameters(9),
+    # The measurement panel counts up to six results.
+    "parameter-six.parameter": parameters(6),
     "doctype-entity.parameter": b'<!DOCTYPE r [<!ENTITY a "x&a;x">]><r x="&a;"/>',
     "doctype-entity.curve": b'<?xml version="1.0"?><!DOCTYPE circles [<!ENTITY a "x&a;x">]><circles x="&a;"/>',
     # Deep enough to overflow the stack in the parser under the sanitizers.
     "deep.parameter": b"<allValue>" + b"<a>" * 9000 + b"</a>" * 9000 + b"</allValue>",
     "pi-inside-element.curve": b"<circles>\r((<?x?>\r\n\rrcl\r\n",
+    "pi-in-prolog.curve": b"<?xml version=\"1.0\"?><?style x?><circles><p1 p1y=\"3\"/></circles>",
     "malformed-close.parameter": b"<allValue><maxNum maxNum=\"2\"/></allValu",
     "malformed-attribute.curve": b"<circles><circle0 x=\"1 y=2/></circles>",
     "not-utf8.parameter": b"<allValue><textNote textNote=\"\xff\xfe\xc3\"/></allValue>",
