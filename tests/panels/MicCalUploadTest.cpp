@@ -203,5 +203,6 @@ TEST_F (CalibrationFiles, WhatIsNoRegularFileIsNotSent)
     ASSERT_TRUE (target.createSymbolicLink (link, true));
     const MicCalUpload upload (link);
     ASSERT_EQ (upload.getOutcome(), Outcome::ready);
-    EXPECT_EQ (describe (upload.getBlocks()), (std::vector<std::string>{"4:204", "1024:50462976", "476:50462976", "4:85"}));
+    EXPECT_EQ (describe (upload.getBlocks()),
+               (std::vector<std::string>{"4:204", "1024:50462976", "476:50462976", "4:85"}));
 }
