@@ -2,6 +2,7 @@
 
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
+#include "link/RegularFile.h"
 
 BlockWriter::~BlockWriter()
 {
@@ -53,9 +54,7 @@ void BlockWriter::write (const void* data, size_t size)
         openFile (CacheFiles::resultPath (displayMode));
 
         // The file starts with the trace number and the value count.
-        if (fpin != nullptr)
-            std::fwrite (bytes + 4, 1, 8, fpin);
-
+        append (bytes + 4, 8);
         return;
     }
 
@@ -71,8 +70,25 @@ void BlockWriter::write (const void* data, size_t size)
         return;
     }
 
-    if (fpin != nullptr && size > 0)
-        std::fwrite (bytes, 1, size, fpin);
+    append (bytes, size);
+}
+
+void BlockWriter::append (const char* bytes, size_t size)
+{
+    if (fpin == nullptr || size == 0)
+        return;
+
+    // A block that would take the file past its ceiling ends the run: the
+    // file keeps the whole blocks it had, and the rest of the run, which
+    // would no longer sit where its layout puts it, is passed over.
+    if (size > ceiling - filled)
+    {
+        closeFile();
+        return;
+    }
+
+    std::fwrite (bytes, 1, size, fpin);
+    filled += size;
 }
 
 void BlockWriter::closeFile()
@@ -87,5 +103,10 @@ void BlockWriter::closeFile()
 void BlockWriter::openFile (const juce::String& path)
 {
     closeFile();
-    fpin = std::fopen (path.toRawUTF8(), "wb");
+
+    // A FIFO, device or directory of that name is left alone: the run's
+    // blocks are then dropped.
+    fpin = RegularFile::openForWriting (path);
+    filled = 0;
+    ceiling = CacheFiles::maxBytesOfPath (path);
 }

@@ -8,7 +8,7 @@
 // A 4-byte block is a marker that opens or closes a cache file, a 12-byte
 // block that starts with 170 is the header of a measured result (kept only
 // for trace numbers 1 to 12), and every other block is payload appended to
-// the file being filled.
+// the file being filled, up to the file's ceiling (CacheFiles::maxBytes).
 class BlockWriter
 {
 public:
@@ -50,8 +50,10 @@ public:
 private:
     void closeFile();
     void openFile (const juce::String& path);
+    void append (const char* bytes, size_t size);
 
     FILE* fpin = nullptr;
+    size_t filled = 0, ceiling = 0;
     int displayMode = 0;
 
     JUCE_DECLARE_NON_COPYABLE (BlockWriter)

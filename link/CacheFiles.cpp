@@ -16,6 +16,7 @@ juce::String resultPath (int traceNumber)
 {
     return cachePath ("reveivefft" + juce::String (traceNumber) + ".bin");
 }
+
 std::size_t maxBytes (const juce::String& name)
 {
     const auto words = [&name]() -> std::size_t
@@ -36,5 +37,11 @@ std::size_t maxBytes (const juce::String& name)
     }();
 
     return 4 * words;
+}
+
+std::size_t maxBytesOfPath (const juce::String& path)
+{
+    const auto ceiling = maxBytes (path.fromLastOccurrenceOf ("/", false, false));
+    return ceiling > 0 ? ceiling : 4 * spectrumWords;
 }
 } // namespace CacheFiles

@@ -31,4 +31,9 @@ constexpr std::size_t spectrumWords = 262144;
 // The ceiling of a named cache file ("reg", "psd_L.bin", ...) or of a result
 // file ("reveivefft" + n + ".bin"), in bytes; 0 for any other name.
 std::size_t maxBytes (const juce::String& name);
+
+// The ceiling of the file a path names, by its last component; for a name
+// that is none of the caches, the largest ceiling, since no cache file is
+// larger.
+std::size_t maxBytesOfPath (const juce::String& path);
 } // namespace CacheFiles

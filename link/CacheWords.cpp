@@ -1,6 +1,8 @@
 #include "link/CacheWords.h"
 
-#include <cstdio>
+#include "link/CacheFiles.h"
+#include "link/RegularFile.h"
+
 #include <cstring>
 
 juce::int32 CacheWords::at (const void* bytes, std::size_t index)
@@ -18,42 +20,28 @@ float CacheWords::floatAt (const void* bytes, std::size_t index)
 
 std::optional<juce::MemoryBlock> CacheWords::readBytes (const juce::String& path, std::size_t maxBytes)
 {
-    auto* f = std::fopen (path.toRawUTF8(), "rb");
+    // Only a regular file, and never past its ceiling: a FIFO or a device
+    // under a cache file's name must not hold up the thread that reads it.
+    auto contents = RegularFile::read (path, juce::jmin (maxBytes, CacheFiles::maxBytesOfPath (path)));
 
-    if (f == nullptr)
+    if (! contents.has_value())
         return std::nullopt;
 
-    juce::MemoryBlock bytes (maxBytes);
-    const auto got = maxBytes > 0 ? std::fread (bytes.getData(), 1, maxBytes, f) : 0;
-    std::fclose (f);
-
-    bytes.setSize (got);
-    return bytes;
+    return std::move (contents->bytes);
 }
 
 std::optional<std::vector<juce::int32>> CacheWords::readFile (const juce::String& path, std::size_t maxWords)
 {
-    auto* f = std::fopen (path.toRawUTF8(), "rb");
+    const auto bytes = readBytes (path, juce::jmin (maxWords, CacheFiles::maxBytesOfPath (path) / 4) * 4);
 
-    if (f == nullptr)
+    if (! bytes.has_value())
         return std::nullopt;
 
-    std::vector<juce::int32> words;
-    char bytes[4096];
+    // 1 to 3 trailing bytes are dropped.
+    std::vector<juce::int32> words (bytes->getSize() / 4);
 
-    while (words.size() < maxWords)
-    {
-        const auto wanted = 4 * std::min (sizeof (bytes) / 4, maxWords - words.size());
-        const auto got = std::fread (bytes, 1, wanted, f);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = at (bytes->getData(), i);
 
-        for (std::size_t i = 0; i + 4 <= got; i += 4)
-            words.push_back (at (bytes + i, 0));
-
-        // A short read ends the file; its 1 to 3 trailing bytes are dropped.
-        if (got < wanted)
-            break;
-    }
-
-    std::fclose (f);
     return words;
 }

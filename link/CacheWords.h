@@ -16,11 +16,13 @@ juce::int32 at (const void* bytes, std::size_t index);
 // Word `index` of `bytes`, its bits read as a float.
 float floatAt (const void* bytes, std::size_t index);
 
-// The first `maxBytes` bytes of a file, or all of a shorter one; nothing
-// when the file cannot be opened.
+// The first `maxBytes` bytes of a file, or all of a shorter one, and never
+// more than the file's ceiling (CacheFiles::maxBytesOfPath); nothing when
+// the path is not a regular file or cannot be opened.
 std::optional<juce::MemoryBlock> readBytes (const juce::String& path, std::size_t maxBytes);
 
 // The whole words of a file (1 to 3 trailing bytes are dropped), at most
-// `maxWords` of them; nothing when the file cannot be opened.
+// `maxWords` of them and never more than the file's ceiling; nothing when
+// the path is not a regular file or cannot be opened.
 std::optional<std::vector<juce::int32>> readFile (const juce::String& path, std::size_t maxWords = SIZE_MAX);
 } // namespace CacheWords

@@ -1,5 +1,6 @@
 #include "link/DespointCache.h"
 
+#include "link/CacheFiles.h"
 #include "link/CacheWords.h"
 
 #include <cmath>
@@ -72,10 +73,9 @@ std::optional<DespointCache> DespointCache::fromBytes (const void* data, size_t 
 
 std::optional<DespointCache> DespointCache::read (const juce::String& path)
 {
-    // A whole point block is 12 + 512 bytes. A larger file is read only this
-    // far; whatever lies beyond counts as missing.
-    constexpr size_t maxRead = headerSize + 4 * 2 * 65536;
-    const auto bytes = CacheWords::readBytes (path, maxRead);
+    // A whole point block of 64 points is the file's ceiling. A larger file
+    // is read only this far; whatever lies beyond counts as missing.
+    const auto bytes = CacheWords::readBytes (path, CacheFiles::maxBytes ("despoint"));
 
     if (! bytes.has_value())
         return std::nullopt;

@@ -36,7 +36,8 @@ struct DespointCache
     // None when not even n, From and To are there.
     static std::optional<DespointCache> fromBytes (const void* data, size_t size);
 
-    // None when the file cannot be opened; a file shorter than its header
+    // None when the path is not a regular file or cannot be opened (a FIFO,
+    // device or directory of that name too); a file shorter than its header
     // (an empty one too) holds no points.
     static std::optional<DespointCache> read (const juce::String& path);
 };

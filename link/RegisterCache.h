@@ -29,6 +29,7 @@ struct RegisterCache
     // rather than settings made up from missing words.
     static std::optional<RegisterCache> fromBytes (const void* data, size_t size);
 
-    // Reads the first 14 words of the file at path; none when it cannot be opened or is short.
+    // Reads the first 14 words of the file at path; none when it is short,
+    // not a regular file (a FIFO, device or directory of that name) or cannot be opened.
     static std::optional<RegisterCache> read (const juce::String& path);
 };

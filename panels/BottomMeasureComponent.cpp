@@ -376,9 +376,10 @@ void BottomMeasureComponent::uploadMicCal (const juce::File& file)
         auto block = blocks[i];
         sendCommand.sendBlock (&block);
 
-        // Blocks 1 to wholeBlocks are the whole ones, after the start marker.
+        // Blocks 1 to wholeBlocks are the whole ones, after the start marker;
+        // once whole block k (from 0) is out, the bar stands at k / N.
         if (i >= 1 && (juce::int64)i <= wholeBlocks)
-            uploadProgress = (double)i / (double)wholeBlocks;
+            uploadProgress = (double)(i - 1) / (double)wholeBlocks;
     }
 
     uploadBar->setVisible (false);

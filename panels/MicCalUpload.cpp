@@ -1,6 +1,7 @@
 #include "panels/MicCalUpload.h"
 
 #include "link/BlockWriter.h"
+#include "link/RegularFile.h"
 #include "link/UploadFraming.h"
 
 MicCalUpload::MicCalUpload (const juce::File& f) : file (f)
@@ -18,27 +19,27 @@ MicCalUpload::MicCalUpload (const juce::File& f) : file (f)
         return;
     }
 
-    juce::FileInputStream in (file);
+    // Only a regular file, opened without waiting and read no further than
+    // the ceiling: a FIFO would hold the message thread until a writer came,
+    // and a device such as /dev/zero would read for ever (or as empty).
+    // Either counts as a file that cannot be opened.
+    auto contents = RegularFile::read (file.getFullPathName(), (size_t)maxFileSize);
 
-    if (in.failedToOpen())
+    if (! contents.has_value())
     {
         outcome = Outcome::cannotOpen;
         return;
     }
 
-    size = in.getTotalLength();
-
-    if (size > maxFileSize)
+    if (contents->longer)
     {
+        size = juce::jmax (file.getSize(), maxFileSize + 1);
         outcome = Outcome::tooLarge;
         return;
     }
 
-    // Bytes that cannot be read go out as 0, so every block keeps its size.
-    juce::MemoryBlock data ((size_t)size, true);
-
-    if (size > 0)
-        in.read (data.getData(), (int)size);
+    const auto& data = contents->bytes;
+    size = (juce::int64)data.getSize();
 
     auto dataBlocks = UploadFraming::dataBlocks (data);
     wholeBlocks = size / (juce::int64)UploadFraming::blockSize;

@@ -23,7 +23,7 @@ public:
         ready,
         pathTooLong,
         missing,
-        cannotOpen,
+        cannotOpen, // also anything that is not a regular file: a FIFO, a device
         tooLarge,
         controlShapedBlock
     };

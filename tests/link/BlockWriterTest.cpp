@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "link/BlockWriter.h"
+#include "link/CacheFiles.h"
 #include "tests/link/CacheBlocks.h"
+#include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <limits>
@@ -154,5 +156,79 @@ TEST_F (BlockWriterFixture, AFileThatCannotBeCreatedDropsItsRun)
     music.music().createDirectory();
     send ({payload (56), marker (85)});
     EXPECT_TRUE (filesInMusic().isEmpty());
+}
+// A peer may send any number of blocks: each file stops at its ceiling.
+// A block that would take it past the ceiling is dropped whole, and so is
+// the rest of its run; the file keeps the whole blocks it had.
+TEST_F (BlockWriterFixture, EachFileStopsAtItsCeiling)
+{
+    const struct
+    {
+        juce::MemoryBlock opening;
+        const char* name;
+        size_t blockSize;
+        int blocks;
+        size_t expectedSize;
+    } cases[] = {
+        {marker (119), "psd_L.bin", 60000, 5000, 17 * 60000},
+        {marker (136), "psd_R.bin", 1024, 1100, 1024 * 1024},
+        {marker (17), "reg", 56, 3, 56},
+        {marker (17), "reg", 60, 1, 0},
+        {marker (34), "cross", 432, 3, 864},
+        {marker (51), "amplitude", 1024, 40, 32768},
+        {marker (102), "despoint", 524, 2, 524},
+        {resultHeader (3, 1400), "reveivefft3.bin", 1400, 5, 8 + 4 * 1400},
+        {resultHeader (11, 1400), "reveivefft11.bin", 60000, 10, 8},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.name) + ", " + std::to_string (c.blocks) + " x " + std::to_string (c.blockSize));
+        const auto block = payload (c.blockSize);
+        send ({c.opening});
+
+        for (int i = 0; i < c.blocks; ++i)
+            writer.write (block);
+
+        EXPECT_FALSE (writer.isFilling());
+        send ({marker (85)});
+        EXPECT_EQ ((size_t)music.file (c.name).getSize(), c.expectedSize);
+        EXPECT_LE (c.expectedSize, CacheFiles::maxBytes (c.name));
+    }
+
+    // Once a block was dropped, a later one that would still fit is dropped too.
+    send ({marker (17), payload (50), payload (10), payload (6), marker (85)});
+    EXPECT_TRUE (contents ("reg") == payload (50));
+
+    // The next run starts afresh.
+    send ({marker (17), payload (56, 1), marker (85)});
+    EXPECT_TRUE (contents ("reg") == payload (56, 1));
+}
+
+// A FIFO, a device or a directory under a cache file's name is never
+// opened (the FIFO would block the message thread until a reader came):
+// the run's blocks are passed over and the thing stays as it was.
+TEST_F (BlockWriterFixture, WhatIsNoRegularFileIsPassedOver)
+{
+    for (const auto kind : OddFile::allKinds)
+    {
+        SCOPED_TRACE (OddFile::nameOf (kind));
+        const auto at = music.file ("psd_L.bin");
+        const OddFile odd (at, kind, OddFile::Use::writing);
+        ASSERT_TRUE (odd.wasMade());
+
+        send ({marker (119)});
+        EXPECT_FALSE (writer.isFilling());
+        send ({payload (1024), marker (85)});
+
+        EXPECT_FALSE (odd.blockedSomeone());
+        EXPECT_EQ (at.isDirectory(), kind == OddFile::Kind::directory);
+        EXPECT_EQ (at.isSymbolicLink(), kind == OddFile::Kind::zeroDevice);
+        EXPECT_EQ (at.existsAsFile() && ! at.isSymbolicLink(), kind == OddFile::Kind::fifo);
+
+        // The other files are written as ever.
+        send ({marker (136), payload (1024), marker (85)});
+        EXPECT_TRUE (contents ("psd_R.bin") == payload (1024));
+    }
 }
 } // namespace

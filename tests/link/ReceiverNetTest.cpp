@@ -581,7 +581,9 @@ TEST_F (ReplyDispatch, CurveRestoreKeepsFarPointsEndsAndMarkersOnTheEditor)
 
 TEST_F (ReplyDispatch, CurveRestoreOfAnOversizedOrShortFileStaysWithinWhatIsThere)
 {
-    // 100 points declared and present: the ends and at most 62 handles.
+    // 100 points declared and present: the file is read only up to its
+    // ceiling (n, From, To and 128 values), so only the handles whose y lies
+    // within it; the right end's y lies beyond, and the end keeps its y.
     juce::MemoryBlock big = CacheBlocks::despoint (100, 13.0f, 688.0f, {});
     for (int i = 0; i < 100; ++i)
         CacheBlocks::appendFloat (big, 20.0f + (float)i);
@@ -589,8 +591,9 @@ TEST_F (ReplyDispatch, CurveRestoreOfAnOversizedOrShortFileStaysWithinWhatIsTher
         CacheBlocks::appendFloat (big, 50.0f + (float)i);
     writeCache ("despoint", big);
     answer (reply ('R', 'K'));
-    EXPECT_EQ (handleCount(), 62);
-    EXPECT_EQ (editor().endPoint.y, 149);
+    EXPECT_EQ (handleCount(), 27);
+    EXPECT_EQ (editor().startPoint.y, 50);
+    EXPECT_EQ (editor().endPoint.y, 112);
 
     // 40 declared, 50 values: 9 handles whose y is there; the right end keeps its y.
     juce::MemoryBlock shortFile = CacheBlocks::despoint (40, 13.0f, 688.0f, {});
@@ -599,7 +602,7 @@ TEST_F (ReplyDispatch, CurveRestoreOfAnOversizedOrShortFileStaysWithinWhatIsTher
     writeCache ("despoint", shortFile);
     answer (reply ('R', 'K'));
     EXPECT_EQ (handleCount(), 9);
-    EXPECT_EQ (editor().endPoint.y, 149);
+    EXPECT_EQ (editor().endPoint.y, 112);
 }
 
 TEST_F (ReplyDispatch, AnEmptyCurveRunDeletesEveryPoint)

@@ -2,6 +2,7 @@
 
 #include "link/RegisterCache.h"
 #include "tests/link/CacheBlocks.h"
+#include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <cstring>
@@ -77,5 +78,20 @@ TEST (RegisterCache, ShortOrMissingFileRestoresNothing)
     const auto reg = RegisterCache::read (music.file ("reg").getFullPathName());
     ASSERT_TRUE (reg.has_value());
     EXPECT_EQ (reg->bandMutes, (std::array<bool, 4>{true, true, true, true}));
+}
+// R,K must not hang the message thread on a FIFO, read /dev/zero as a
+// cache, or take a directory for an empty file.
+TEST (RegisterCache, WhatIsNoRegularFileRestoresNothing)
+{
+    TempMusicFolder music;
+
+    for (const auto kind : OddFile::allKinds)
+    {
+        SCOPED_TRACE (OddFile::nameOf (kind));
+        const OddFile odd (music.file ("reg"), kind, OddFile::Use::reading);
+        ASSERT_TRUE (odd.wasMade());
+        EXPECT_FALSE (RegisterCache::read (music.file ("reg").getFullPathName()).has_value());
+        EXPECT_FALSE (odd.blockedSomeone());
+    }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/FileDialogs.h"
+#include "tests/support/OddFile.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -267,16 +268,21 @@ TEST_F (MeasureWire, CalibrationUploadSendsItsBytesInFramedBlocks)
     TempMusicFolder home;
     connect();
 
+    // After whole block i of N (from 0) the bar stands at i / N, so an
+    // upload leaves it at (N - 1) / N; with no whole block it keeps its value.
     struct Case
     {
         size_t size;
         juce::StringArray blocks;
+        double progress;
     };
 
     const Case cases[] = {
-        {0, {"4:204", "4:85"}},
-        {2048, {"4:204", "1024", "1024", "4:85"}},
-        {1500, {"4:204", "1024", "476", "4:85"}},
+        {0, {"4:204", "4:85"}, 0.0},
+        {2048, {"4:204", "1024", "1024", "4:85"}, 0.5},
+        {1500, {"4:204", "1024", "476", "4:85"}, 0.0},
+        {3072, {"4:204", "1024", "1024", "1024", "4:85"}, 2.0 / 3.0},
+        {500, {"4:204", "500", "4:85"}, 2.0 / 3.0},
     };
 
     for (const auto& c : cases)
@@ -289,12 +295,39 @@ TEST_F (MeasureWire, CalibrationUploadSendsItsBytesInFramedBlocks)
         EXPECT_EQ (parts.label().getText(), file.getFullPathName());
         EXPECT_FALSE (parts.uploadBar().isVisible());
         EXPECT_TRUE (shownAlertTitles().isEmpty());
-    }
 
-    // The bar counts the whole blocks sent, in doubles: all of them.
-    auto* handler = parts.uploadBar().getAccessibilityHandler();
-    ASSERT_NE (handler, nullptr);
-    EXPECT_EQ (handler->getValueInterface()->getCurrentValue(), 1.0);
+        auto* handler = parts.uploadBar().getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr);
+        EXPECT_EQ (handler->getValueInterface()->getCurrentValue(), c.progress);
+    }
+}
+
+// A file that cannot be opened (here a FIFO, which would hold the message
+// thread until a writer came, and a link to /dev/zero, which reads as
+// empty) ends the action without a message: the label shows the path,
+// nothing is sent and the bar stays hidden.
+TEST_F (MeasureWire, CalibrationFileThatCannotBeOpenedSendsNothingAndSaysNothing)
+{
+    TempMusicFolder home;
+    connect();
+
+    for (const auto kind : {OddFile::Kind::fifo, OddFile::Kind::zeroDevice})
+    {
+        SCOPED_TRACE (OddFile::nameOf (kind));
+        const auto file = home.music().getSiblingFile ("Documents").getChildFile ("mic.txt");
+        const OddFile odd (file, kind, OddFile::Use::reading);
+        ASSERT_TRUE (odd.wasMade());
+        parts.label().setText (" ", juce::dontSendNotification);
+
+        panel.uploadMicCal (file);
+        pumpMessages (50);
+
+        EXPECT_FALSE (odd.blockedSomeone());
+        EXPECT_TRUE (receivedBlocks (device).isEmpty());
+        EXPECT_TRUE (shownAlertTitles().isEmpty());
+        EXPECT_EQ (parts.label().getText(), file.getFullPathName());
+        EXPECT_FALSE (parts.uploadBar().isVisible());
+    }
 }
 
 TEST_F (MeasureWire, CalibrationFilesThatCannotBeSentAreRefusedWithAMessage)

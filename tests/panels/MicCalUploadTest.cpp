@@ -3,6 +3,7 @@
 #include "link/UploadFraming.h"
 #include "panels/MicCalUpload.h"
 #include "tests/link/CacheBlocks.h"
+#include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <vector>
@@ -173,4 +174,35 @@ TEST_F (CalibrationFiles, FilesThatCannotBeSentSayWhy)
         EXPECT_EQ (upload.getAlertTitle(), juce::String (c.title));
         EXPECT_EQ (upload.getBlocks().empty(), c.outcome != Outcome::ready);
     }
+}
+
+// The chooser hands over any name: a FIFO would hold the message thread
+// until a writer came, /dev/zero would read as empty or without end. Both
+// are files that cannot be opened (nothing is sent, no alert); a directory
+// is no existing file.
+TEST_F (CalibrationFiles, WhatIsNoRegularFileIsNotSent)
+{
+    for (const auto kind : OddFile::allKinds)
+    {
+        SCOPED_TRACE (OddFile::nameOf (kind));
+        const auto at = music.file ("mic.txt");
+        at.deleteFile();
+        const OddFile odd (at, kind, OddFile::Use::reading);
+        ASSERT_TRUE (odd.wasMade());
+
+        const MicCalUpload upload (at);
+        EXPECT_EQ (upload.getOutcome(), kind == OddFile::Kind::directory ? Outcome::missing : Outcome::cannotOpen);
+        EXPECT_TRUE (upload.getBlocks().empty());
+        EXPECT_FALSE (odd.blockedSomeone());
+    }
+
+    // A link to a regular file is that file.
+    const auto data = payload (1500);
+    const auto target = write ("target.txt", data);
+    const auto link = music.file ("link.txt");
+    ASSERT_TRUE (target.createSymbolicLink (link, true));
+    const MicCalUpload upload (link);
+    ASSERT_EQ (upload.getOutcome(), Outcome::ready);
+    EXPECT_EQ (describe (upload.getBlocks()),
+               (std::vector<std::string>{"4:204", "1024:50462976", "476:50462976", "4:85"}));
 }
