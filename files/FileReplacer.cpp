@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -14,9 +15,74 @@ juce::Result failure (int error)
     return juce::Result::fail (juce::String (std::strerror (error)));
 }
 
-// A new, empty file beside `target`, made with the permission bits of
-// `target` when it exists (a new file gets the usual ones, umask applied).
-std::optional<juce::File> createTemporary (const juce::File& target, int& error)
+// A buffered stream onto a file descriptor. Unlike the framework's file
+// stream it counts a short write as the failure it is: a full disk or a
+// size limit first takes part of a write, and only the next one fails.
+class DescriptorStream : public juce::OutputStream
+{
+public:
+    explicit DescriptorStream (int fileDescriptor) : fd (fileDescriptor) { buffer.reserve (bufferSize); }
+
+    ~DescriptorStream() override = default;
+
+    void flush() override
+    {
+        put (buffer.data(), buffer.size());
+        buffer.clear();
+    }
+
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return position; }
+
+    bool write (const void* data, size_t size) override
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        position += (juce::int64)size;
+
+        if (buffer.size() + size > bufferSize)
+        {
+            flush();
+
+            if (size >= bufferSize)
+                return put (bytes, size);
+        }
+
+        buffer.insert (buffer.end(), bytes, bytes + size);
+        return status.wasOk();
+    }
+
+    juce::Result status = juce::Result::ok();
+
+private:
+    bool put (const char* bytes, size_t size)
+    {
+        while (size > 0 && status.wasOk())
+        {
+            const auto written = ::write (fd, bytes, size);
+
+            if (written < 0 && errno != EINTR)
+                status = failure (errno);
+
+            if (written > 0)
+            {
+                bytes += written;
+                size -= (size_t)written;
+            }
+        }
+
+        return status.wasOk();
+    }
+
+    static constexpr size_t bufferSize = 1 << 16;
+    const int fd;
+    std::vector<char> buffer;
+    juce::int64 position = 0;
+};
+
+// A new, empty file beside `target`, open for writing, with the permission
+// bits of `target` when it exists (a new one gets the usual ones, umask
+// applied); -1 with the reason in `error` when it cannot be made.
+int createTemporary (const juce::File& target, juce::File& temporary, int& error)
 {
     struct stat st{};
     const bool exists = ::stat (target.getFullPathName().toRawUTF8(), &st) == 0;
@@ -24,9 +90,8 @@ std::optional<juce::File> createTemporary (const juce::File& target, int& error)
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto temporary = target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp" +
-                                                      juce::String::toHexString (random.nextInt()) +
-                                                      target.getFileExtension());
+        temporary = target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp" +
+                                           juce::String::toHexString (random.nextInt()) + target.getFileExtension());
         const auto fd = ::open (temporary.getFullPathName().toRawUTF8(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
 
@@ -36,7 +101,7 @@ std::optional<juce::File> createTemporary (const juce::File& target, int& error)
         if (fd < 0)
         {
             error = errno;
-            return std::nullopt;
+            return -1;
         }
 
         if (exists && ::fchmod (fd, st.st_mode & 07777) != 0)
@@ -44,15 +109,14 @@ std::optional<juce::File> createTemporary (const juce::File& target, int& error)
             error = errno;
             ::close (fd);
             ::unlink (temporary.getFullPathName().toRawUTF8());
-            return std::nullopt;
+            return -1;
         }
 
-        ::close (fd);
-        return temporary;
+        return fd;
     }
 
     error = EEXIST;
-    return std::nullopt;
+    return -1;
 }
 } // namespace
 
@@ -92,36 +156,39 @@ juce::Result FileReplacer::replace (const juce::File& target, const Writer& writ
     if (! resolved.has_value())
         return juce::Result::fail ("It is not a regular file");
 
+    juce::File temporary;
     int error = 0;
-    const auto temporary = createTemporary (*resolved, error);
+    const auto fd = createTemporary (*resolved, temporary, error);
 
-    if (! temporary.has_value())
+    if (fd < 0)
         return failure (error);
 
     auto result = juce::Result::ok();
 
     {
-        juce::FileOutputStream stream (*temporary, 1 << 16);
+        DescriptorStream stream (fd);
+        result = write (stream);
 
-        if (! stream.openedOk())
-            result = stream.getStatus();
-        else
-            result = write (stream);
-
-        // flush() also waits until the content is on the disk.
         if (result.wasOk())
         {
             stream.flush();
-            result = stream.getStatus();
+            result = stream.status;
         }
     }
 
-    if (result.wasOk() && ::rename (temporary->getFullPathName().toRawUTF8(),
-                                    resolved->getFullPathName().toRawUTF8()) != 0)
+    // On the disk before it takes the old file's place.
+    if (result.wasOk() && ::fsync (fd) != 0)
+        result = failure (errno);
+
+    if (::close (fd) != 0 && result.wasOk())
+        result = failure (errno);
+
+    if (result.wasOk() &&
+        ::rename (temporary.getFullPathName().toRawUTF8(), resolved->getFullPathName().toRawUTF8()) != 0)
         result = failure (errno);
 
     if (result.failed())
-        ::unlink (temporary->getFullPathName().toRawUTF8());
+        ::unlink (temporary.getFullPathName().toRawUTF8());
 
     return result;
 }

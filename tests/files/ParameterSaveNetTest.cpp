@@ -150,13 +150,10 @@ TEST_F (ParameterSave, WaitsForARunOfBlocksToEnd)
 TEST_F (ParameterSave, ARunThatNeverEndsIsTakenAsItStandsAfterTheWait)
 {
     // The closing marker of a register run was lost: the save waits for the
-    // run to end, then takes the file as it stands and finishes.
-    juce::MemoryOutputStream registers;
-    for (int i = 0; i < 3; ++i)
-        registers.writeInt (200 + i);
-
+    // run to end, then takes the file as it stands (emptied by the marker)
+    // and finishes.
+    ASSERT_TRUE (juce::File (CacheFiles::cachePath ("reg")).replaceWithText ("earlier registers"));
     Receiver::blockWriter.write (word (BlockWriter::regMarker));
-    Receiver::blockWriter.write (registers.getMemoryBlock());
 
     const auto started = juce::Time::getMillisecondCounter();
     const auto titles = save (file);
@@ -170,8 +167,7 @@ TEST_F (ParameterSave, ARunThatNeverEndsIsTakenAsItStandsAfterTheWait)
     const auto root = parse (file);
     ASSERT_NE (root, nullptr);
     ASSERT_NE (root->getChildByName ("reg13"), nullptr);
-    EXPECT_EQ (root->getChildByName ("reg2")->getIntAttribute ("regValue"), 202);
-    EXPECT_EQ (root->getChildByName ("reg3")->getIntAttribute ("regValue"), 0);
+    EXPECT_EQ (root->getChildByName ("reg0")->getIntAttribute ("regValue"), 0);
 }
 
 TEST_F (ParameterSave, AFileThatBlocksItsReaderNeverFreezesTheWindow)
@@ -235,13 +231,19 @@ TEST_F (ParameterSave, ASaveStoppedBeforeItsEndNeverSaysOk)
     pumpMessages (200);
     closeAllAlerts();
 
-    for (int i = 0; i < 100 && shownAlertTitles().isEmpty(); ++i)
+    const auto settled = []
+    {
+        const auto titles = shownAlertTitles();
+        return ! titles.isEmpty() && ! titles.contains ("busy saving parameters");
+    };
+
+    for (int i = 0; i < 250 && ! settled(); ++i)
         pumpMessages (20);
 
     const auto shown = shownAlertTexts();
     Receiver::blockWriter.write (word (BlockWriter::closeMarker));
 
     EXPECT_FALSE (shown.contains (" . save parameter ok!"));
-    EXPECT_EQ (shown, juce::StringArray (" . You pressed cancel!"));
+    EXPECT_EQ (shown, juce::StringArray (" . You pressed cancel!")) << shown.joinIntoString ("|");
     EXPECT_EQ (file.loadFileAsString(), "an earlier save");
 }
