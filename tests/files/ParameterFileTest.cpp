@@ -212,9 +212,16 @@ TEST_F (ParameterFiles, TakesNoMoreOfAFileThanItsCeiling)
     for (const auto& c : cases)
         putCount (c.path, (int)c.ceiling + 1000);
 
-    const auto root = save ({}, 1);
-    ASSERT_NE (root, nullptr);
-    const auto counts = countByPrefix (*root);
+    // Counted in the text: parsing half a million distinct names with the
+    // framework's XML reader takes many seconds.
+    ASSERT_TRUE (ParameterFile::write (target, {}, 1).wasOk());
+    std::map<juce::String, int> counts;
+    juce::StringArray lines;
+    lines.addLines (target.loadFileAsString());
+
+    for (const auto& line : lines)
+        if (line.startsWith ("  <"))
+            ++counts[line.substring (3).upToFirstOccurrenceOf (" ", false, false).trimCharactersAtEnd ("0123456789")];
 
     for (const auto& c : cases)
     {
