@@ -341,7 +341,8 @@ TEST_F (ParameterLoad, AResultFileBehindALinkIsReplacedWhereTheLinkPoints)
     ASSERT_TRUE (elsewhere.create());
     ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), resultFile (1).getFullPathName().toRawUTF8()), 0);
 
-    const auto [during, after] = load (write ("<maxNum maxNum=\"1\"/><fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/>"));
+    const auto [during, after] =
+        load (write ("<maxNum maxNum=\"1\"/><fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/>"));
 
     EXPECT_EQ (during, joined ({{"MN 1"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
     EXPECT_TRUE (resultFile (1).isSymbolicLink());

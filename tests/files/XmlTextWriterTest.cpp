@@ -220,14 +220,18 @@ TEST (XmlTextWriter, ASaveThroughALinkWritesTheFileItPointsTo)
         const auto written = folder.getChildFile (c.writtenFile);
 
         if (juce::String (c.name) != "a link to a file not there yet")
+        {
             ASSERT_TRUE (written.replaceWithText ("old")) << c.name;
+        }
 
         const auto saved = folder.getChildFile ("saved.curve");
         ASSERT_EQ (::symlink (c.linkText, saved.getFullPathName().toRawUTF8()), 0) << c.name;
 
         if (c.chainedLink != nullptr)
+        {
             ASSERT_EQ (::symlink (c.chainedText, folder.getChildFile (c.chainedLink).getFullPathName().toRawUTF8()),
                        0);
+        }
 
         const auto result =
             XmlTextWriter::writeFile (saved, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
