@@ -28,42 +28,70 @@ void DemoBackgroundThread::saveBinFile()
     result = ParameterFile::write (
         chosenSave, allValue, maxNum,
         [this] (const juce::String& path, std::size_t maxWords) { return readWhenQuiet (path, maxWords); },
-        [this] (double p) { setProgress (p); });
+        [this] (double p) { setProgress (p); }, [this] { return stopped || threadShouldExit(); });
+}
+
+std::optional<DemoBackgroundThread::WriterState> DemoBackgroundThread::writerState()
+{
+    const juce::MessageManagerLock lock (this);
+
+    // Not gained: the thread is being stopped, or the application is going.
+    if (! lock.lockWasGained())
+    {
+        stopped = true;
+        return std::nullopt;
+    }
+
+    return WriterState{Receiver::blockWriter.isFilling(), Receiver::blockWriter.getBlockCount()};
 }
 
 std::optional<std::vector<juce::int32>> DemoBackgroundThread::readWhenQuiet (const juce::String& path,
                                                                              std::size_t maxWords)
 {
-    // The block writer fills the cache files on the message thread only, so
-    // holding the message-manager lock keeps it from writing while the
-    // words are taken (well under a millisecond per file). While a run of
-    // blocks is under way (a cache file open between its markers) the read
-    // waits for the run to end, but not for ever: a run whose closing
-    // marker was lost would never end, and then the files are taken as
-    // they stand.
+    // The block writer fills the cache files on the message thread, so its
+    // state is looked at under the message-manager lock; the file itself is
+    // read outside the lock, so that a slow file never freezes the window.
+    // A read counts when no run of blocks was under way before it and no
+    // block reached the writer while it ran (the same block count before
+    // and after): the file was then complete and unchanged throughout.
+    // Otherwise it is read again, but not for ever: a run whose closing
+    // marker was lost would never end, and a peer may send blocks without
+    // pause, so after quietWaitMs the files are taken as they stand.
     for (;;)
     {
+        const auto before = writerState();
+
+        if (! before.has_value())
+            return std::nullopt;
+
+        const auto late = [this] { return juce::Time::getMillisecondCounter() >= quietDeadline; };
+
+        if (before->filling && ! late())
         {
-            const juce::MessageManagerLock lock (this);
-
-            if (! lock.lockWasGained())
-                return std::nullopt;
-
-            if (! Receiver::blockWriter.isFilling() || juce::Time::getMillisecondCounter() >= quietDeadline)
-                return CacheWords::readFile (path, maxWords);
+            wait (10);
+            continue;
         }
 
-        wait (10);
+        auto words = CacheWords::readFile (path, maxWords);
+        const auto after = writerState();
+
+        if (! after.has_value())
+            return std::nullopt;
+
+        if (after->blocks == before->blocks || late())
+            return words;
     }
 }
 
 void DemoBackgroundThread::threadComplete (bool userPressedCancel)
 {
-    if (result.failed())
+    // Only a save whose thread did all of its work says so.
+    if (userPressedCancel)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, " ", "You pressed cancel!", {});
+    else if (result.failed())
         FileAlerts::showSaveFailure (chosenSave, result.getErrorMessage());
     else
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, " ",
-                                                userPressedCancel ? "You pressed cancel!" : "save parameter ok!", {});
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, " ", "save parameter ok!", {});
 
     delete this;
 }

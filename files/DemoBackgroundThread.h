@@ -29,13 +29,26 @@ public:
     static constexpr int quietWaitMs = 2000;
 
 private:
+    struct WriterState
+    {
+        bool filling = false;
+        juce::uint32 blocks = 0;
+    };
+
+    // The block writer's state, taken under the message-manager lock;
+    // nothing when the lock cannot be had, which stops the save.
+    std::optional<WriterState> writerState();
+
     std::optional<std::vector<juce::int32>> readWhenQuiet (const juce::String& path, std::size_t maxWords);
 
     const int maxNum;
     const juce::File chosenSave;
     XmlChildList allValue;
-    juce::Result result = juce::Result::ok();
+
+    // Ok only once the file has been written in full.
+    juce::Result result = juce::Result::fail ("The save did not finish");
     juce::uint32 quietDeadline = 0;
+    bool stopped = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoBackgroundThread)
 };

@@ -2,9 +2,14 @@
 
 namespace
 {
-juce::String message (const juce::String& text, const juce::File& file, const juce::String& reason)
+juce::String message (const juce::String& text, const juce::Array<juce::File>& files, const juce::String& reason)
 {
-    return juce::translate (text).replace ("FLNM", "\n" + file.getFullPathName()) + "\n\n" + juce::translate (reason);
+    juce::String paths;
+
+    for (const auto& file : files)
+        paths << "\n" << file.getFullPathName();
+
+    return juce::translate (text).replace ("FLNM", paths) + "\n\n" + juce::translate (reason);
 }
 
 void show (const juce::String& title, const juce::String& text)
@@ -20,7 +25,7 @@ juce::String FileAlerts::loadFailureTitle()
 
 juce::String FileAlerts::loadFailureMessage (const juce::File& file, const juce::String& reason)
 {
-    return message ("There was an error while trying to load the file: FLNM", file, reason);
+    return message ("There was an error while trying to load the file: FLNM", {file}, reason);
 }
 
 void FileAlerts::showLoadFailure (const juce::File& file, const juce::String& reason)
@@ -35,10 +40,20 @@ juce::String FileAlerts::saveFailureTitle()
 
 juce::String FileAlerts::saveFailureMessage (const juce::File& file, const juce::String& reason)
 {
-    return message ("There was an error while trying to save the file: FLNM", file, reason);
+    return saveFailureMessage (juce::Array<juce::File> {file}, reason);
+}
+
+juce::String FileAlerts::saveFailureMessage (const juce::Array<juce::File>& files, const juce::String& reason)
+{
+    return message ("There was an error while trying to save the file: FLNM", files, reason);
 }
 
 void FileAlerts::showSaveFailure (const juce::File& file, const juce::String& reason)
 {
     show (saveFailureTitle(), saveFailureMessage (file, reason));
+}
+
+void FileAlerts::showSaveFailure (const juce::Array<juce::File>& files, const juce::String& reason)
+{
+    show (saveFailureTitle(), saveFailureMessage (files, reason));
 }

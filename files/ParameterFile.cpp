@@ -11,33 +11,59 @@ struct Collector
     XmlTextWriter& writer;
     const ParameterFile::WordReader& readWords;
     const ParameterFile::Progress& progress;
+    const ParameterFile::ShouldStop& shouldStop;
+    bool stopped = false;
 
     void report (double value) const
     {
-        if (progress)
+        if (progress && ! stopped)
             progress (value);
     }
 
-    // A table of fixed size: missing words at its end are written as 0.
-    void table (const juce::String& name, int size, const juce::String& prefix, const juce::String& attribute) const
+    // The words of one file, nothing when it cannot be opened or the save
+    // has been given up.
+    std::optional<std::vector<juce::int32>> read (const juce::String& path, std::size_t maxWords)
     {
-        auto words = readWords (CacheFiles::cachePath (name), (std::size_t)size);
+        if (stop())
+            return std::nullopt;
+
+        auto words = readWords (path, maxWords);
+        return stop() ? std::nullopt : words;
+    }
+
+    bool stop()
+    {
+        if (! stopped && shouldStop && shouldStop())
+        {
+            stopped = true;
+            writer.abandon ("The save was stopped before it was complete");
+        }
+
+        return stopped;
+    }
+
+    // A table of fixed size: missing words at its end are written as 0.
+    void table (const juce::String& name, const juce::String& prefix, const juce::String& attribute)
+    {
+        const auto size = CacheFiles::maxBytes (name) / 4;
+        auto words = read (CacheFiles::cachePath (name), size);
 
         if (! words.has_value())
             return;
 
-        words->resize ((std::size_t)size, 0);
+        words->resize (size, 0);
 
-        for (int i = 0; i < size; ++i)
-            writer.numberedChild (prefix, i, attribute, (*words)[(std::size_t)i]);
+        for (std::size_t i = 0; i < size; ++i)
+            writer.numberedChild (prefix, (int)i, attribute, (*words)[i]);
     }
 
-    // A file of any length: as many words as it holds. `atThirds` are the
-    // progress values shown a third and two thirds of the way through.
-    void whole (const juce::String& path, const juce::String& prefix, const juce::String& attribute,
-                std::optional<std::pair<double, double>> atThirds = {}) const
+    // A file of any length up to its ceiling: as many words as it holds.
+    // `atThirds` are the progress values shown a third and two thirds of
+    // the way through.
+    void whole (const juce::String& path, std::size_t maxWords, const juce::String& prefix,
+                const juce::String& attribute, std::optional<std::pair<double, double>> atThirds = {})
     {
-        const auto words = readWords (path, SIZE_MAX);
+        const auto words = read (path, maxWords);
 
         if (! words.has_value())
             return;
@@ -60,7 +86,8 @@ struct Collector
 } // namespace
 
 juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& settings, int maxNum,
-                                   const WordReader& readWords, const Progress& progress)
+                                   const WordReader& readWords, const Progress& progress,
+                                   const ShouldStop& shouldStop)
 {
     const WordReader reader = readWords ? readWords : WordReader (CacheWords::readFile);
 
@@ -68,27 +95,31 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
         file, "allValue",
         [&] (XmlTextWriter& writer)
         {
-            const Collector collect{writer, reader, progress};
+            Collector collect{writer, reader, progress, shouldStop};
 
             writer.children (settings);
 
             collect.report (0.0);
-            collect.table ("reg", regWords, "reg", "regValue");
+            collect.table ("reg", "reg", "regValue");
             collect.report (0.1);
-            collect.table ("cross", crossWords, "cross", "crossValue");
+            collect.table ("cross", "cross", "crossValue");
             collect.report (0.2);
-            collect.table ("amplitude", ampWords, "amp", "ampValue");
+            collect.table ("amplitude", "amp", "ampValue");
             collect.report (0.3);
 
             for (int n = 1; n <= maxNum; ++n)
-                collect.whole (CacheFiles::resultPath (n), "fft" + juce::String (n), "fftValue");
+                collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords, "fft" + juce::String (n),
+                               "fftValue");
 
             for (int n : {11, 12})
-                collect.whole (CacheFiles::resultPath (n), "lrfft" + juce::String (n), "fftValue");
+                collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords, "lrfft" + juce::String (n),
+                               "fftValue");
 
             collect.report (0.4);
-            collect.whole (CacheFiles::cachePath ("psd_L.bin"), "psdl", "psdlValue", std::make_pair (0.5, 0.6));
+            collect.whole (CacheFiles::cachePath ("psd_L.bin"), CacheFiles::spectrumWords, "psdl", "psdlValue",
+                           std::make_pair (0.5, 0.6));
             collect.report (0.7);
-            collect.whole (CacheFiles::cachePath ("psd_R.bin"), "psdr", "psdrValue", std::make_pair (0.8, 0.9));
+            collect.whole (CacheFiles::cachePath ("psd_R.bin"), CacheFiles::spectrumWords, "psdr", "psdrValue",
+                           std::make_pair (0.8, 0.9));
         });
 }

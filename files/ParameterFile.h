@@ -25,14 +25,15 @@ public:
     // Told how far the save has come, 0 to 1.
     using Progress = std::function<void (double)>;
 
-    // The words of the three tables; a shorter file is padded with zeros.
-    static constexpr int regWords = 14;
-    static constexpr int crossWords = 216;
-    static constexpr int ampWords = 8192;
+    // Asked before and after each cache file is read; true gives the save
+    // up, and the file is left as it was.
+    using ShouldStop = std::function<bool()>;
 
     // Writes `settings` and the cache files' words into `file`, replacing it
     // only once everything is written (see XmlTextWriter::writeFile). The
-    // words are taken with `readWords`, by default straight from the files.
+    // words are taken with `readWords`, by default straight from the files,
+    // never more than a file's ceiling (CacheFiles).
     static juce::Result write (const juce::File& file, const XmlChildList& settings, int maxNum,
-                               const WordReader& readWords = {}, const Progress& progress = {});
+                               const WordReader& readWords = {}, const Progress& progress = {},
+                               const ShouldStop& shouldStop = {});
 };

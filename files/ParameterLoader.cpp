@@ -4,10 +4,9 @@
 #include "app/MainComponent.h"
 #include "files/CurveEditorState.h"
 #include "files/FileAlerts.h"
+#include "files/FileReplacer.h"
 #include "files/ParameterUpload.h"
 #include "link/CacheFiles.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -120,22 +119,37 @@ void send (std::vector<juce::MemoryBlock> blocks)
         sendCommand.sendBlock (&block);
 }
 
-// Rewrites a result's cache file, then uploads the result; a file that
-// cannot be written is passed over, upload included.
-void writeAndUpload (const ParameterFileReader::Result& result)
+// Rewrites a result's cache file, then uploads the result, so that the
+// response page and the device get the same words. A name that is not a
+// regular file is passed over, upload included. A write that fails (a full
+// disk) leaves the file as it was and is not uploaded either; the file is
+// added to `failed` with the reason.
+void writeAndUpload (const ParameterFileReader::Result& result, juce::Array<juce::File>& failed, juce::String& reason)
 {
-    auto* f = std::fopen (CacheFiles::resultPath (result.number).toRawUTF8(), "wb");
+    const juce::File file (CacheFiles::resultPath (result.number));
 
-    if (f == nullptr)
+    if (! FileReplacer::resolve (file).has_value())
         return;
 
-    // A result without words leaves the file empty (an empty block has no data pointer).
     const auto bytes = ParameterUpload::resultFileBytes (result);
+    const auto written = FileReplacer::replace (file,
+                                                [&bytes] (juce::OutputStream& out)
+                                                {
+                                                    // A result without words leaves the file empty.
+                                                    if (bytes.getSize() > 0)
+                                                        out.write (bytes.getData(), bytes.getSize());
 
-    if (bytes.getSize() > 0)
-        std::fwrite (bytes.getData(), 1, bytes.getSize(), f);
+                                                    return juce::Result::ok();
+                                                });
 
-    std::fclose (f);
+    if (written.failed())
+    {
+        if (failed.isEmpty())
+            reason = written.getErrorMessage();
+
+        failed.add (file);
+        return;
+    }
 
     send (ParameterUpload::resultBlocks (result));
 }
@@ -176,12 +190,15 @@ void ParameterLoader::apply (MainContentComponent& main, const ParameterFileRead
     sendCommand.sendMNCommand (contents.maxNum);
     response.setIsPrepared (false);
 
+    juce::Array<juce::File> failed;
+    juce::String reason;
+
     for (const auto& result : contents.results)
     {
         if (result.number == ParameterFileReader::leftResult)
             requestLoad (contents.maxNum);
 
-        writeAndUpload (result);
+        writeAndUpload (result, failed, reason);
     }
 
     requestLoad (ParameterFileReader::rightResult);
@@ -194,4 +211,8 @@ void ParameterLoader::apply (MainContentComponent& main, const ParameterFileRead
         send (ParameterUpload::tableBlocks (contents));
         sendCommand.sendSACommand();
     }
+
+    // One box for the whole load, however many files the disk refused.
+    if (! failed.isEmpty())
+        FileAlerts::showSaveFailure (failed, reason);
 }

@@ -19,6 +19,8 @@ public:
     // and combo boxes later, if changed), M,N, each result's cache file and
     // upload with the response page told after the points and again after
     // the left and right results, repaints, then the table upload closed by
-    // S,A when the file held table words.
+    // S,A when the file held table words. A result file that cannot be
+    // written keeps what it held, is not uploaded, and is named in one
+    // warning box at the end.
     static void apply (MainContentComponent& main, const ParameterFileReader::Contents& contents);
 };

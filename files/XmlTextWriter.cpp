@@ -1,5 +1,7 @@
 #include "files/XmlTextWriter.h"
 
+#include "files/FileReplacer.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -135,28 +137,23 @@ void XmlTextWriter::finish()
     out << newLine;
 }
 
+void XmlTextWriter::abandon (const juce::String& reason)
+{
+    abandoned = juce::Result::fail (reason);
+}
+
 juce::Result XmlTextWriter::writeFile (const juce::File& target, const juce::String& rootTag,
                                        const std::function<void (XmlTextWriter&)>& writeChildren)
 {
-    juce::TemporaryFile temporary (target);
+    return FileReplacer::replace (target,
+                                  [&] (juce::OutputStream& stream)
+                                  {
+                                      XmlTextWriter writer (stream, rootTag);
+                                      writeChildren (writer);
 
-    {
-        juce::FileOutputStream stream (temporary.getFile(), 1 << 16);
+                                      if (writer.abandoned.wasOk())
+                                          writer.finish();
 
-        if (! stream.openedOk())
-            return juce::Result::fail (stream.getStatus().getErrorMessage());
-
-        XmlTextWriter writer (stream, rootTag);
-        writeChildren (writer);
-        writer.finish();
-        stream.flush();
-
-        if (stream.getStatus().failed())
-            return juce::Result::fail (stream.getStatus().getErrorMessage());
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("The file could not be replaced");
-
-    return juce::Result::ok();
+                                      return writer.abandoned;
+                                  });
 }

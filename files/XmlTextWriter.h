@@ -29,10 +29,15 @@ public:
     // Closes the root; nothing may be written after it.
     void finish();
 
+    // Gives the document up: writeFile leaves its target as it was and
+    // fails with `reason`. Nothing should be written after it.
+    void abandon (const juce::String& reason);
+
     // Writes the document into `target` through a temporary file beside it
     // that replaces the target only once everything is on disk, so a
-    // failure or a crash never leaves a half-written file. The result
-    // names the reason of a failure.
+    // failure or a crash never leaves a half-written file (see
+    // FileReplacer: a link is followed, the permissions are kept). The
+    // result names the reason of a failure.
     static juce::Result writeFile (const juce::File& target, const juce::String& rootTag,
                                    const std::function<void (XmlTextWriter&)>& writeChildren);
 
@@ -43,4 +48,5 @@ private:
     juce::OutputStream& out;
     juce::String root;
     bool hasChildren = false;
+    juce::Result abandoned = juce::Result::ok();
 };

@@ -32,6 +32,8 @@ juce::String BlockWriter::cacheNameForMarker (int marker)
 
 void BlockWriter::write (const void* data, size_t size)
 {
+    ++blocksWritten;
+
     if (data == nullptr)
         return;
 

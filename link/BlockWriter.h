@@ -39,6 +39,11 @@ public:
     // True while a cache file is being filled.
     bool isFilling() const noexcept { return fpin != nullptr; }
 
+    // How many blocks have been handed to the writer so far: a reader that
+    // sees the same count before and after it read a cache file read it
+    // while nothing was written.
+    juce::uint32 getBlockCount() const noexcept { return blocksWritten; }
+
     // The cache file a marker opens, or an empty name for markers that open none.
     static juce::String cacheNameForMarker (int marker);
 
@@ -55,6 +60,7 @@ private:
     FILE* fpin = nullptr;
     size_t filled = 0, ceiling = 0;
     int displayMode = 0;
+    juce::uint32 blocksWritten = 0;
 
     JUCE_DECLARE_NON_COPYABLE (BlockWriter)
 };

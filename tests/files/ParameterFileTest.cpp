@@ -90,13 +90,17 @@ TEST_F (ParameterFiles, CollectsEveryCacheFileInOrder)
     EXPECT_EQ (rest.joinIntoString (" "), "fft10=1 fft11=1400 fft12=1065353216 lrfft110=11 lrfft111=1400 "
                                           "lrfft120=12 psdl0=100 psdl1=101 psdr0=200");
 
-    EXPECT_EQ (root->getChildByName ("reg0")->getAttributeName (0), "regValue");
-    EXPECT_EQ (root->getChildByName ("cross5")->getAttributeName (0), "crossValue");
-    EXPECT_EQ (root->getChildByName ("amp5")->getAttributeName (0), "ampValue");
-    EXPECT_EQ (root->getChildByName ("fft10")->getAttributeName (0), "fftValue");
-    EXPECT_EQ (root->getChildByName ("lrfft120")->getAttributeName (0), "fftValue");
-    EXPECT_EQ (root->getChildByName ("psdl0")->getAttributeName (0), "psdlValue");
-    EXPECT_EQ (root->getChildByName ("psdr0")->getAttributeName (0), "psdrValue");
+    const std::pair<const char*, const char*> attributes[] = {
+        {"reg0", "regValue"},  {"cross5", "crossValue"}, {"amp5", "ampValue"},   {"fft10", "fftValue"},
+        {"lrfft120", "fftValue"}, {"psdl0", "psdlValue"}, {"psdr0", "psdrValue"},
+    };
+
+    for (const auto& [tag, attribute] : attributes)
+    {
+        const auto* e = root->getChildByName (tag);
+        ASSERT_NE (e, nullptr) << tag;
+        EXPECT_EQ (e->getAttributeName (0), attribute) << tag;
+    }
 }
 
 TEST_F (ParameterFiles, TakesWhatEachFileHolds)
@@ -182,4 +186,67 @@ TEST_F (ParameterFiles, AFullSizeFileIsWellFormedForAnotherParser)
 
     const auto command = "xmllint --noout '" + target.getFullPathName() + "' 2>&1";
     EXPECT_EQ (std::system (command.toRawUTF8()), 0) << "xmllint refused " << target.getFullPathName();
+}
+
+TEST_F (ParameterFiles, TakesNoMoreOfAFileThanItsCeiling)
+{
+    // Files grown past what the device ever sends (by a peer, or by hand):
+    // each gives the words up to its ceiling, the rest is left out.
+    struct Case
+    {
+        juce::String path;
+        juce::String prefix;
+        std::size_t ceiling;
+    };
+
+    const Case cases[] = {
+        {CacheFiles::cachePath ("reg"), "reg", CacheFiles::regWords},
+        {CacheFiles::cachePath ("amplitude"), "amp", CacheFiles::amplitudeWords},
+        {CacheFiles::resultPath (1), "fft", CacheFiles::resultWords},
+        {CacheFiles::resultPath (12), "lrfft", CacheFiles::resultWords},
+        {CacheFiles::cachePath ("psd_L.bin"), "psdl", CacheFiles::spectrumWords},
+    };
+
+    for (const auto& c : cases)
+        putCount (c.path, (int)c.ceiling + 1000);
+
+    // Counted in the text: parsing half a million distinct names with the
+    // framework's XML reader takes many seconds.
+    ASSERT_TRUE (ParameterFile::write (target, {}, 1).wasOk());
+    std::map<juce::String, int> counts;
+    juce::StringArray lines;
+    lines.addLines (target.loadFileAsString());
+
+    for (const auto& line : lines)
+        if (line.startsWith ("  <"))
+            ++counts[line.substring (3).upToFirstOccurrenceOf (" ", false, false).trimCharactersAtEnd ("0123456789")];
+
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ (counts.count (c.prefix), 1u) << c.prefix;
+        EXPECT_EQ ((std::size_t)counts.at (c.prefix), c.ceiling) << c.prefix;
+    }
+}
+
+TEST_F (ParameterFiles, ASaveToldToStopLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE (target.replaceWithText ("an earlier save"));
+
+    // Asked before and after each of the 8 files: told to stop before the
+    // first, after the third, after the last.
+    for (const int stopAt : {1, 6, 16})
+    {
+        int asked = 0;
+        int read = 0;
+        const auto result = ParameterFile::write (
+            target, XmlChildList().add ("s", "v", "1"), 1,
+            [&] (const juce::String&, std::size_t) { ++read; return std::optional<std::vector<juce::int32>> (); },
+            {}, [&] { return ++asked >= stopAt; });
+
+        EXPECT_TRUE (result.failed()) << stopAt;
+        EXPECT_EQ (target.loadFileAsString(), "an earlier save") << stopAt;
+        EXPECT_EQ (read, stopAt / 2) << stopAt;
+    }
+
+    EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty());
 }

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Loading a parameter file into the whole main view with a unit on
 // loopback that records what reaches it.
 namespace
@@ -280,4 +286,121 @@ TEST_F (ParameterLoad, AResultFileThatCannotBeWrittenIsNeitherWrittenNorSent)
     EXPECT_EQ (during, joined ({{"MN 2"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
     EXPECT_TRUE (resultFile (2).isDirectory());
     EXPECT_EQ (resultFile (1).getSize(), 0);
+}
+
+TEST_F (ParameterLoad, AResultFileTheDiskRefusesKeepsWhatItHeldAndIsReportedOnce)
+{
+    // The disk fills up while the results are rewritten (a file size limit
+    // stands in for it): results 1 and 11 do not fit, 12 has no words and
+    // does. The refused files keep their old content and are not uploaded;
+    // one box names both.
+    ASSERT_TRUE (resultFile (1).replaceWithText ("earlier one"));
+    ASSERT_TRUE (resultFile (11).replaceWithText ("earlier eleven"));
+
+    juce::String children ("<maxNum maxNum=\"1\"/>");
+    for (int i = 0; i < 1402; ++i)
+        children << "<fft1" << i << " fftValue=\"" << i << "\"/><lrfft11" << i << " fftValue=\"" << i << "\"/>";
+
+    auto file = write (children);
+
+    std::pair<juce::StringArray, juce::StringArray> sent;
+    {
+        const auto previous = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit (RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit (RLIMIT_FSIZE, &small);
+
+        view.topComponent.OpenPara (file);
+
+        setrlimit (RLIMIT_FSIZE, &old);
+        std::signal (SIGXFSZ, previous);
+        sent.first = describe (device.drain (100));
+    }
+
+    EXPECT_EQ (sent.first, joined ({{"MN 1"}, resultUpload (12)}));
+    EXPECT_EQ (resultFile (1).loadFileAsString(), "earlier one");
+    EXPECT_EQ (resultFile (11).loadFileAsString(), "earlier eleven");
+    EXPECT_EQ (resultFile (12).getSize(), 0);
+    EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty());
+
+    const auto texts = shownAlertTexts();
+    ASSERT_EQ (texts.size(), 1);
+    EXPECT_TRUE (texts[0].startsWith ("Failed to save file...")) << texts[0];
+    EXPECT_TRUE (texts[0].contains (resultFile (1).getFullPathName())) << texts[0];
+    EXPECT_TRUE (texts[0].contains (resultFile (11).getFullPathName())) << texts[0];
+    EXPECT_FALSE (texts[0].contains (resultFile (12).getFullPathName())) << texts[0];
+}
+
+TEST_F (ParameterLoad, AResultFileBehindALinkIsReplacedWhereTheLinkPoints)
+{
+    // Result 1 is a link to a file elsewhere: that file gets the words, and
+    // the link stays a link.
+    const auto elsewhere = music.file ("kept/result1.bin");
+    ASSERT_TRUE (elsewhere.create());
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), resultFile (1).getFullPathName().toRawUTF8()), 0);
+
+    const auto [during, after] =
+        load (write ("<maxNum maxNum=\"1\"/><fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/>"));
+
+    EXPECT_EQ (during, joined ({{"MN 1"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
+    EXPECT_TRUE (resultFile (1).isSymbolicLink());
+    EXPECT_EQ (wordsOf (elsewhere), (std::vector<juce::int32>{1, 1400}));
+    EXPECT_TRUE (shownAlertTitles().isEmpty());
+}
+
+TEST_F (ParameterLoad, ThePageDropsItsTracesThenDrawsThePointsAndTheChannels)
+{
+    // Traces of an earlier measurement are shown; the file holds results 1
+    // and 2. The page forgets the old traces, and the first request (maxNum)
+    // has it draw the points as well as the left and right results.
+    using Page = FrequencyResponseAndCrossoverComponent;
+    auto& page = view.centerComponent.responsePage;
+    {
+        const juce::ScopedLock lock (Page::pathsLock);
+        Page::myPath3.addRectangle (10.0f, 10.0f, 100.0f, 100.0f);
+    }
+
+    juce::String children ("<maxNum maxNum=\"2\"/>");
+    const auto result = [&children] (const juce::String& prefix, int n)
+    {
+        const auto bits = [] (float f)
+        {
+            juce::int32 word = 0;
+            std::memcpy (&word, &f, sizeof (word));
+            return juce::String (word);
+        };
+        children << "<" << prefix << 0 << " fftValue=\"" << n << "\"/><" << prefix << 1 << " fftValue=\"1400\"/>";
+
+        for (int i = 0; i < 700; ++i)
+        {
+            children << "<" << prefix << 2 + i << " fftValue=\"" << bits (1.0f + 0.001f * (float)i) << "\"/>";
+            children << "<" << prefix << 702 + i << " fftValue=\"" << bits (100.0f + 10.0f * (float)i) << "\"/>";
+        }
+    };
+
+    for (int n : {1, 2})
+        result ("fft" + juce::String (n), n);
+
+    for (int n : {11, 12})
+        result ("lrfft" + juce::String (n), n);
+
+    load (write (children));
+
+    const auto drawn = [] (const juce::Path& p)
+    {
+        const juce::ScopedLock lock (Page::pathsLock);
+        return ! p.isEmpty();
+    };
+
+    for (int i = 0; i < 100 && ! (page.getIsPrepared() && drawn (Page::myPath1) && drawn (Page::myPathR)); ++i)
+        pumpMessages (20);
+
+    EXPECT_TRUE (page.getIsPrepared());
+    EXPECT_TRUE (drawn (Page::myPath1));
+    EXPECT_TRUE (drawn (Page::myPath2));
+    EXPECT_FALSE (drawn (Page::myPath3));
+    EXPECT_TRUE (drawn (Page::myPathL));
+    EXPECT_TRUE (drawn (Page::myPathR));
 }

@@ -1,4 +1,5 @@
 #include "app/MainComponent.h"
+#include "files/DemoBackgroundThread.h"
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
 #include "tests/curve/CurveTestHelpers.h"
@@ -7,6 +8,12 @@
 #include "tests/support/TempMusicFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 // "Save Parameter File" once the file is chosen: the settings of the main
 // view's panels, then the caches collected on the save thread.
@@ -27,8 +34,9 @@ struct ParameterSave : public ::testing::Test
         return outcome();
     }
 
-    // The alerts shown once the progress window has gone.
-    static juce::StringArray outcome()
+    // The alerts shown once the progress window has gone; what they say is
+    // kept in `texts`.
+    juce::StringArray outcome()
     {
         const auto progressShown = [] { return shownAlertTitles().contains ("busy saving parameters"); };
         EXPECT_TRUE (progressShown());
@@ -37,9 +45,17 @@ struct ParameterSave : public ::testing::Test
             pumpMessages (20);
 
         auto titles = shownAlertTitles();
+        texts = shownAlertTexts();
         closeAllAlerts();
         pumpMessages();
         return titles;
+    }
+
+    static juce::MemoryBlock word (juce::int32 w)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (w);
+        return out.getMemoryBlock();
     }
 
     std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
@@ -62,6 +78,7 @@ struct ParameterSave : public ::testing::Test
     TempMusicFolder music;
     MainContentComponent view;
     juce::File file = music.file ("room.parameter");
+    juce::StringArray texts;
 };
 } // namespace
 
@@ -73,6 +90,7 @@ TEST_F (ParameterSave, WritesTheSettingsInOrderAndSaysSo)
     measure.getTextNote()->setText ({}, false);
 
     EXPECT_EQ (save (file), juce::StringArray (" "));
+    EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
     const auto root = parse (file);
     ASSERT_NE (root, nullptr);
 
@@ -109,13 +127,6 @@ TEST_F (ParameterSave, WaitsForARunOfBlocksToEnd)
 {
     // The device is sending the register file when the save starts; the
     // save takes it once it is complete, not half-written.
-    const auto word = [] (juce::int32 w)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (w);
-        return out.getMemoryBlock();
-    };
-
     juce::MemoryOutputStream registers;
     for (int i = 0; i < 14; ++i)
         registers.writeInt (100 + i);
@@ -132,4 +143,105 @@ TEST_F (ParameterSave, WaitsForARunOfBlocksToEnd)
     ASSERT_NE (root->getChildByName ("reg13"), nullptr);
     EXPECT_EQ (root->getChildByName ("reg0")->getIntAttribute ("regValue"), 100);
     EXPECT_EQ (root->getChildByName ("reg13")->getIntAttribute ("regValue"), 113);
+}
+
+TEST_F (ParameterSave, ARunThatNeverEndsIsTakenAsItStandsAfterTheWait)
+{
+    // The closing marker of a register run was lost: the save waits for the
+    // run to end, then takes the file as it stands (emptied by the marker)
+    // and finishes.
+    ASSERT_TRUE (juce::File (CacheFiles::cachePath ("reg")).replaceWithText ("earlier registers"));
+    Receiver::blockWriter.write (word (BlockWriter::regMarker));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    const auto titles = save (file);
+    const auto took = (int)(juce::Time::getMillisecondCounter() - started);
+    Receiver::blockWriter.write (word (BlockWriter::closeMarker));
+
+    EXPECT_EQ (titles, juce::StringArray (" "));
+    EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
+    EXPECT_GE (took, DemoBackgroundThread::quietWaitMs);
+
+    const auto root = parse (file);
+    ASSERT_NE (root, nullptr);
+    ASSERT_NE (root->getChildByName ("reg13"), nullptr);
+    EXPECT_EQ (root->getChildByName ("reg0")->getIntAttribute ("regValue"), 0);
+}
+
+TEST_F (ParameterSave, AFileThatBlocksItsReaderNeverFreezesTheWindow)
+{
+    // A FIFO in place of a spectrum: a reader that opens it may wait for a
+    // writer. The save must never wait with the message thread locked out,
+    // so the window keeps running meanwhile. A helper opens the FIFO's other
+    // end after a while, so that a blocked save ends either way.
+    const auto fifo = CacheFiles::cachePath ("psd_L.bin");
+    ASSERT_EQ (::mkfifo (fifo.toRawUTF8(), 0600), 0);
+
+    std::atomic<bool> done{false};
+    std::thread releaser (
+        [&]
+        {
+            juce::Thread::sleep (1500);
+
+            for (int i = 0; i < 200 && ! done; ++i, juce::Thread::sleep (50))
+            {
+                const auto fd = ::open (fifo.toRawUTF8(), O_WRONLY | O_NONBLOCK);
+
+                if (fd >= 0)
+                {
+                    ::close (fd);
+                    break;
+                }
+            }
+        });
+
+    view.topComponent.startParameterSave (file);
+
+    // The longest the message loop was kept from running, over a second.
+    juce::uint32 longestStall = 0;
+    for (auto end = juce::Time::getMillisecondCounter() + 1000; juce::Time::getMillisecondCounter() < end;)
+    {
+        const auto before = juce::Time::getMillisecondCounter();
+        pumpMessages (10);
+        longestStall = juce::jmax (longestStall, juce::Time::getMillisecondCounter() - before);
+    }
+
+    const auto titles = outcome();
+    done = true;
+    releaser.join();
+
+    EXPECT_LT (longestStall, 500u);
+    EXPECT_EQ (titles, juce::StringArray (" "));
+    EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
+    const auto root = parse (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildByName ("psdl0"), nullptr);
+}
+
+TEST_F (ParameterSave, ASaveStoppedBeforeItsEndNeverSaysOk)
+{
+    // The progress window goes away while the save still waits (here for a
+    // run of blocks that has not ended): the thread is stopped, the file
+    // stays as it was, and the user is not told it was saved.
+    ASSERT_TRUE (file.replaceWithText ("an earlier save"));
+    Receiver::blockWriter.write (word (BlockWriter::regMarker));
+    view.topComponent.startParameterSave (file);
+    pumpMessages (200);
+    closeAllAlerts();
+
+    const auto settled = []
+    {
+        const auto titles = shownAlertTitles();
+        return ! titles.isEmpty() && ! titles.contains ("busy saving parameters");
+    };
+
+    for (int i = 0; i < 250 && ! settled(); ++i)
+        pumpMessages (20);
+
+    const auto shown = shownAlertTexts();
+    Receiver::blockWriter.write (word (BlockWriter::closeMarker));
+
+    EXPECT_FALSE (shown.contains (" . save parameter ok!"));
+    EXPECT_EQ (shown, juce::StringArray (" . You pressed cancel!")) << shown.joinIntoString ("|");
+    EXPECT_EQ (file.loadFileAsString(), "an earlier save");
 }

@@ -91,6 +91,9 @@ TEST (ParameterUpload, TablesGoBetweenTheirMarkersInOrder)
 
     EXPECT_EQ (list, expected);
 
+    for (const auto* block : {"4:51", "4:119", "4:136"})
+        ASSERT_GE (list.indexOf (block), 0) << block;
+
     const auto at = [&] (const juce::String& block) { return (size_t)list.indexOf (block); };
     EXPECT_EQ (wordsOf (blocks, 1, 2), contents.reg);
     EXPECT_EQ (wordsOf (blocks, at ("4:51") + 1, at ("4:119") - 1), contents.amp);

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -43,6 +45,12 @@ juce::XmlElement asElement (const juce::String& rootTag, const XmlChildList& lis
     return root;
 }
 
+// The value that makes ` a="value"` exactly `length` characters long.
+juce::String widthValue (int length)
+{
+    return juce::String::repeatedString ("v", length - 5);
+}
+
 juce::File freshFolder()
 {
     auto folder = juce::File::createTempFile ("writer");
@@ -76,10 +84,26 @@ TEST (XmlTextWriter, WritesTheFrameworksBytes)
                                      .add ("long", "a", longValue, "b", "2")
                                      .add ("short", "a", "1", "b", longValue)
                                      .add ("x", "a", longValue + "&", "b", "<")},
+        // ` a="..."` of 60 characters fills the line exactly, of 61 passes it.
+        {"a first attribute that ends at the width", XmlChildList().add ("w", "a", widthValue (60), "b", "2")},
+        {"a first attribute one past the width", XmlChildList().add ("w", "a", widthValue (61), "b", "2")},
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (ourBytes ("allValue", c.list), frameworkBytes (asElement ("allValue", c.list))) << c.name;
+}
+
+TEST (XmlTextWriter, WrapsOnlyOnceALineHasPassedTheWidth)
+{
+    const std::pair<int, bool> cases[] = {{59, false}, {60, false}, {61, true}};
+
+    for (const auto& [length, wraps] : cases)
+    {
+        const auto bytes = ourBytes ("r", XmlChildList().add ("w", "a", widthValue (length), "b", "2"));
+        const auto text = juce::String::fromUTF8 ((const char*)bytes.getData(), (int)bytes.getSize());
+        const auto expected = "  <w a=\"" + widthValue (length) + (wraps ? "\"\r\n     b=\"2\"/>" : "\" b=\"2\"/>");
+        EXPECT_TRUE (text.contains (expected)) << length << "\n" << text;
+    }
 }
 
 TEST (XmlTextWriter, NumberedChildrenAreTheFrameworksToo)
@@ -167,5 +191,116 @@ TEST (XmlTextWriter, ReplacesAFileAndReportsAFailedWrite)
 
     EXPECT_EQ (target.loadFileAsString(), saved);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    folder.deleteRecursively();
+}
+
+TEST (XmlTextWriter, ASaveThroughALinkWritesTheFileItPointsTo)
+{
+    struct Case
+    {
+        const char* name;
+        const char* linkText;      // what the saved name links to
+        const char* writtenFile;   // the file that gets the content, in the folder
+        const char* chainedLink;   // a second link on the way, or nullptr
+        const char* chainedText;
+        int filesInFolder;         // afterwards, links included: no temporary file is left
+    };
+
+    const Case cases[] = {
+        {"a relative link", "real.curve", "real.curve", nullptr, nullptr, 2},
+        {"a link into a subfolder", "sub/real.curve", "sub/real.curve", nullptr, nullptr, 1},
+        {"a link to a link", "hop.curve", "real.curve", "hop.curve", "real.curve", 3},
+        {"a link to a file not there yet", "new.curve", "new.curve", nullptr, nullptr, 2},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = freshFolder();
+        folder.getChildFile ("sub").createDirectory();
+        const auto written = folder.getChildFile (c.writtenFile);
+
+        if (juce::String (c.name) != "a link to a file not there yet")
+        {
+            ASSERT_TRUE (written.replaceWithText ("old")) << c.name;
+        }
+
+        const auto saved = folder.getChildFile ("saved.curve");
+        ASSERT_EQ (::symlink (c.linkText, saved.getFullPathName().toRawUTF8()), 0) << c.name;
+
+        if (c.chainedLink != nullptr)
+        {
+            ASSERT_EQ (::symlink (c.chainedText, folder.getChildFile (c.chainedLink).getFullPathName().toRawUTF8()),
+                       0);
+        }
+
+        const auto result =
+            XmlTextWriter::writeFile (saved, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
+
+        EXPECT_TRUE (result.wasOk()) << c.name << ": " << result.getErrorMessage();
+        EXPECT_TRUE (saved.isSymbolicLink()) << c.name;
+        EXPECT_TRUE (written.loadFileAsString().contains ("p1y=\"7\"")) << c.name;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), c.filesInFolder) << c.name;
+        folder.deleteRecursively();
+    }
+}
+
+TEST (XmlTextWriter, AReplacedFileKeepsItsPermissions)
+{
+    const auto folder = freshFolder();
+    const auto write = [] (const juce::File& file)
+    { return XmlTextWriter::writeFile (file, "allValue", [] (XmlTextWriter& w) { w.child ({"s", {{"v", "1"}}}); }); };
+    const auto modeOf = [] (const juce::File& file)
+    {
+        struct stat st{};
+        ::stat (file.getFullPathName().toRawUTF8(), &st);
+        return st.st_mode & 07777;
+    };
+
+    for (const mode_t mode : {0600, 0640, 0664, 0755})
+    {
+        const auto target = folder.getChildFile ("private.parameter");
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
+
+        EXPECT_TRUE (write (target).wasOk()) << std::oct << mode;
+        EXPECT_EQ (modeOf (target), mode) << std::oct << mode;
+        EXPECT_TRUE (target.loadFileAsString().contains ("<s v=\"1\"/>"));
+    }
+
+    // Reached through a link, the file keeps its bits too.
+    const auto link = folder.getChildFile ("link.parameter");
+    ASSERT_EQ (::symlink ("private.parameter", link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::chmod (folder.getChildFile ("private.parameter").getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_TRUE (write (link).wasOk());
+    EXPECT_EQ (modeOf (folder.getChildFile ("private.parameter")), 0600u);
+    folder.deleteRecursively();
+}
+
+TEST (XmlTextWriter, ANameThatIsNoRegularFileIsLeftAlone)
+{
+    const auto folder = freshFolder();
+    const auto fifo = folder.getChildFile ("pipe.curve");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto link = folder.getChildFile ("link.curve");
+    ASSERT_EQ (::symlink ("pipe.curve", link.getFullPathName().toRawUTF8()), 0);
+
+    const auto loop = folder.getChildFile ("loop.curve");
+    ASSERT_EQ (::symlink ("loop.curve", loop.getFullPathName().toRawUTF8()), 0);
+
+    for (const auto& target : {fifo, link, loop})
+    {
+        const auto result =
+            XmlTextWriter::writeFile (target, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
+        EXPECT_TRUE (result.failed()) << target.getFileName();
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+    }
+
+    struct stat st{};
+    ASSERT_EQ (::lstat (fifo.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_TRUE (S_ISFIFO (st.st_mode));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (loop.isSymbolicLink());
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty());
     folder.deleteRecursively();
 }

@@ -21,3 +21,16 @@ inline void closeAllAlerts()
         if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
             alert->exitModalState (0);
 }
+
+// What each alert shown says: its title, ". ", then its message (the text
+// the framework gives screen readers).
+inline juce::StringArray shownAlertTexts()
+{
+    juce::StringArray texts;
+
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            texts.add (alert->getDescription());
+
+    return texts;
+}
