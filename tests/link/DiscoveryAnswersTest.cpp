@@ -49,6 +49,6 @@ TEST (DiscoveryAnswers, TheTextBeforeTheFirstNulOfTheFirst16BytesOfAnAnswerOf16O
     for (const auto& text : found)
         texts.add (text);
 
-    EXPECT_EQ (texts, expected);
+    EXPECT_EQ (texts.joinIntoString (" | "), expected.joinIntoString (" | "));
 }
 } // namespace

@@ -314,6 +314,11 @@ TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
     Peer chosen (unit);
     ASSERT_TRUE (chosen.bound);
 
+    // On the screen, as in the window, where each restore costs milliseconds.
+    main->addToDesktop (0);
+    main->setVisible (true);
+    pumpMessages (100);
+
     // Paced a little, so that the kernel keeps every datagram.
     for (int i = 0; i < 500; ++i)
     {
