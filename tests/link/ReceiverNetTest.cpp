@@ -801,7 +801,7 @@ TEST_F (ReplyDispatch, NoCacheFilesNoRestore)
 // A unit and another host pour replies and blocks of every kind into the
 // reply port while main views are built and destroyed: nothing may reach a
 // view that is going, nor a socket or thread outlive what it uses (most
-// telling under AddressSanitizer).
+// telling under AddressSanitizer), and the view goes at once.
 TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
 {
     TempMusicFolder music;
@@ -838,7 +838,11 @@ TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
     {
         auto view = std::make_unique<MainContentComponent>();
         pumpMessages (100 + 20 * round);
+
+        // The gate's and the decoder's threads stop at once, flood or not.
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         view.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "round " << round;
         pumpMessages (10);
     }
 
