@@ -22,7 +22,15 @@ MainContentComponent::MainContentComponent()
     receiver.topComponent = &topComponent;
 }
 
-MainContentComponent::~MainContentComponent() = default;
+MainContentComponent::~MainContentComponent()
+{
+    // An alert box with no parent (a reply port already taken, a link gone
+    // down) would outlive the window, and the framework cannot take a
+    // window down once its own shutdown has begun: it goes with the view.
+    for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            delete alert;
+}
 
 MainContentComponent* MainContentComponent::of (juce::Component* c)
 {

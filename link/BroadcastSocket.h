@@ -11,6 +11,7 @@ public:
     BroadcastSocket();
 
     bool bindToPort (int port) { return socket.bindToPort (port); }
+    int getBoundPort() const { return socket.getBoundPort(); }
     int waitUntilReady (bool forReading, int timeoutMs) { return socket.waitUntilReady (forReading, timeoutMs); }
     int read (void* buffer, int maxBytes, bool blockUntilReady)
     {

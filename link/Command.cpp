@@ -200,9 +200,14 @@ void Command::FindIpAddr()
         return;
     }
 
+    collectAnswers (socket, discoveryListeningMs, ipAddrList);
+}
+
+void Command::collectAnswers (BroadcastSocket& socket, int listeningMs, juce::Array<juce::String>& into)
+{
     // Answers are taken as they come until the time is up; no number of
     // answers (or of other datagrams) makes it longer.
-    const auto end = juce::Time::getMillisecondCounterHiRes() + discoveryListeningMs;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + listeningMs;
 
     for (;;)
     {
@@ -216,6 +221,6 @@ void Command::FindIpAddr()
         if (socket.read (answer, (int)sizeof (answer), false) < (int)sizeof (answer))
             continue;
 
-        ipAddrList.addIfNotAlreadyThere (answerText (answer, (int)strnlen (answer, sizeof (answer))));
+        into.addIfNotAlreadyThere (answerText (answer, (int)strnlen (answer, sizeof (answer))));
     }
 }

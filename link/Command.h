@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_osc/juce_osc.h>
 
+class BroadcastSocket;
+
 // The one sender of device messages. Every user action becomes one OSC
 // message to UDP port 9001 of the chosen unit; while no unit is chosen,
 // every message is dropped.
@@ -73,6 +75,11 @@ public:
         (addArgument (message, std::forward<Args> (args)), ...);
         return message;
     }
+
+    // Reads discovery answers from the socket until listeningMs have passed
+    // and adds each new one to the list: the text before the first NUL of a
+    // datagram's first 16 bytes; shorter datagrams are no answer.
+    static void collectAnswers (BroadcastSocket& socket, int listeningMs, juce::Array<juce::String>& into);
 
     // True for a dotted IPv4 text that can be sent to without a name lookup.
     static bool isUsableAddress (const juce::String& addr);

@@ -69,6 +69,12 @@ char letter (const juce::OSCMessage& m, int i)
 {
     return (char)(intArg (m, i) & 0xff);
 }
+
+// As the dispatch below reads it: letters R,K, no blob first.
+bool isRestoreRequest (const juce::OSCMessage& m)
+{
+    return ! m.isEmpty() && ! m[0].isBlob() && letter (m, 0) == 'R' && letter (m, 1) == 'K';
+}
 } // namespace
 
 const Receiver::Row Receiver::rows[18] = {
@@ -93,15 +99,17 @@ const Receiver::Row Receiver::rows[18] = {
 };
 
 //==============================================================================
-Receiver::Receiver()
+Receiver::Receiver() : gate (sendCommand)
 {
     std::fill (std::begin (recieve_va_old), std::end (recieve_va_old), -100.0f);
 
     if (! gate.open (replyPort))
         showConnectionErrorMessage ("Error: could not connect to UDP port " + juce::String (replyPort) + ".");
 
-    connectToSocket (gate.getDecoderSocket());
+    // Both listeners are in place before the decoder's thread reads them.
     addListener (this, Command::addressPattern);
+    addListener (&restoreRequests, Command::addressPattern);
+    connectToSocket (gate.getDecoderSocket());
 }
 
 Receiver::~Receiver()
@@ -110,6 +118,13 @@ Receiver::~Receiver()
     // the bases do: stop the reader first.
     gate.closeDecoderSocket();
     disconnect();
+}
+
+void Receiver::RestoreRequests::oscMessageReceived (const juce::OSCMessage& message)
+{
+    // Called just before the message is posted to the message thread.
+    if (isRestoreRequest (message))
+        ++queued;
 }
 
 void Receiver::showConnectionErrorMessage (const juce::String& message)
@@ -188,6 +203,18 @@ void Receiver::applyStatus (const juce::OSCMessage& m)
 
 void Receiver::restoreRegisterAndCurve (const juce::OSCMessage&)
 {
+    // A request that came through the port is one of those counted; one
+    // handed in directly finds the count caught up and always restores.
+    const auto queued = restoreRequests.queued.load();
+
+    if (restoreRequestsServed < queued)
+        ++restoreRequestsServed;
+
+    // A newer request is on its way: it restores at its own turn, after the
+    // blocks that come before it, and serves this one too.
+    if (restoreRequestsServed < queued)
+        return;
+
     restoreRegister();
     restoreCurve();
 }

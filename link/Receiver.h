@@ -5,6 +5,8 @@
 #include "link/BlockWriter.h"
 #include "link/ReplyGate.h"
 
+#include <atomic>
+
 class LeftComponent;
 class BottomPanelComponent;
 class RightComponent;
@@ -17,7 +19,7 @@ class TopComponent;
 // dispatched by their two letters to the panels' setters on the message
 // thread; data blocks go to the cache files of the Music folder. The port
 // itself is held by a gate that keeps from the framework's decoder the
-// datagrams it cannot read safely.
+// datagrams of other hosts and those it cannot read safely.
 class Receiver : private juce::OSCReceiver::ListenerWithOSCAddress<juce::OSCReceiver::MessageLoopCallback>,
                  private juce::OSCReceiver
 {
@@ -86,7 +88,18 @@ private:
     void restoreRegister();
     void restoreCurve();
 
+    // Counts, on the decoder's thread, the R,K requests it hands to the
+    // message thread: a request that finds a newer one on its way leaves
+    // the restore to it, so a burst rebuilds the curve once.
+    struct RestoreRequests : juce::OSCReceiver::ListenerWithOSCAddress<juce::OSCReceiver::RealtimeCallback>
+    {
+        void oscMessageReceived (const juce::OSCMessage& message) override;
+        std::atomic<juce::uint64> queued{0};
+    };
+
     ReplyGate gate;
+    RestoreRequests restoreRequests;
+    juce::uint64 restoreRequestsServed = 0; // message thread only
 
     JUCE_DECLARE_NON_COPYABLE (Receiver)
 };

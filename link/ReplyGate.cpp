@@ -1,5 +1,6 @@
 #include "link/ReplyGate.h"
 
+#include "link/Command.h"
 #include "link/DatagramScreen.h"
 
 #include <netinet/in.h>
@@ -25,7 +26,7 @@ bool connectTo (juce::DatagramSocket& socket, const juce::DatagramSocket& peer)
 }
 } // namespace
 
-ReplyGate::ReplyGate() : juce::Thread ("reply gate")
+ReplyGate::ReplyGate (Command& unitChooser) : juce::Thread ("reply gate"), command (unitChooser)
 {
     hopReady = joinHop();
 }
@@ -70,6 +71,15 @@ bool ReplyGate::open (int port)
     return true;
 }
 
+bool ReplyGate::fromChosenUnit (const juce::String& senderAddress) const
+{
+    // Read afresh for every datagram, under the sender's own lock: the unit
+    // is chosen on the message thread. A usable address is plain dotted
+    // text, as the socket writes a sender's address, so texts compare.
+    const auto unit = command.getCurrentIpAddr();
+    return Command::isUsableAddress (unit) && senderAddress == unit;
+}
+
 void ReplyGate::closeDecoderSocket()
 {
     decoderSocket.shutdown();
@@ -91,9 +101,11 @@ void ReplyGate::run()
         if (ready == 0)
             continue;
 
-        const auto size = replySocket.read (buffer.get(), 65535, false);
+        juce::String sender;
+        int senderPort = 0;
+        const auto size = replySocket.read (buffer.get(), 65535, false, sender, senderPort);
 
-        if (size > 0 && DatagramScreen::passes (buffer.get(), (size_t)size))
+        if (size > 0 && fromChosenUnit (sender) && DatagramScreen::passes (buffer.get(), (size_t)size))
             ::send (forward, buffer.get(), (size_t)size, 0);
     }
 }

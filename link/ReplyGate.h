@@ -2,10 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+class Command;
+
 // Holds the reply port and lets through to the framework's OSC decoder only
-// the datagrams that the decoder can read safely (see DatagramScreen). Its
-// thread reads the port and passes each accepted datagram, in arrival order,
-// over loopback to a socket of its own, from which the decoder reads.
+// the datagrams of the chosen unit (the address its commands go to) that the
+// decoder can read safely (see DatagramScreen); while no unit is chosen
+// nothing passes. Its thread reads the port and passes each accepted
+// datagram, in arrival order, over loopback to a socket of its own, from
+// which the decoder reads.
 //
 // That hop is a pair of loopback sockets connected to each other, neither
 // of them shared: the decoder's socket takes datagrams from the gate alone,
@@ -13,7 +17,8 @@
 class ReplyGate : private juce::Thread
 {
 public:
-    ReplyGate();
+    // The unit whose datagrams pass is the one this sender's commands go to.
+    explicit ReplyGate (Command& unitChooser);
     ~ReplyGate() override;
 
     // Binds the reply port and starts passing datagrams on; false when the
@@ -29,6 +34,9 @@ public:
 private:
     void run() override;
     bool joinHop();
+    bool fromChosenUnit (const juce::String& senderAddress) const;
+
+    Command& command;
 
     juce::DatagramSocket replySocket{false};
     juce::DatagramSocket forwardSocket{false};

@@ -10,7 +10,10 @@
 #include "tests/support/TempMusicFolder.h"
 #include "tests/support/UdpListener.h"
 
+#include <atomic>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -76,6 +79,7 @@ juce::String windowState (MainContentComponent& main)
     out.add (editor.startPoint.toString() + " " + editor.endPoint.toString() + " " +
              juce::String (CurveComponent::currentPos) + " " + juce::String (CurveComponent::currentPosH));
     out.add (juce::String (LeftComponent::getMlValue()) + " " + juce::String (LeftComponent::getNlValue()));
+    out.add ("bypass " + juce::String ((int)RightComponent::onoff) + " mute " + juce::String ((int)RightComponent::mute));
     return out.joinIntoString ("\n");
 }
 
@@ -98,6 +102,41 @@ juce::StringArray labelTexts (juce::Component& panel)
             texts.add (l->getText());
     return texts;
 }
+
+juce::OSCMessage block (const juce::MemoryBlock& b)
+{
+    juce::OSCMessage m{Command::addressPattern};
+    m.addBlob (b);
+    return m;
+}
+
+juce::OSCMessage meters (float value, const juce::String& address)
+{
+    auto m = reply ('V', 'A');
+    for (int i = 0; i < 20; ++i)
+        m.addFloat32 (value);
+    m.addString (address);
+    return m;
+}
+
+// Sends device messages to the reply port from one loopback address: the
+// chosen unit's, or another host's (Linux takes all of 127/8 as local).
+class Peer
+{
+public:
+    explicit Peer (const juce::String& address)
+    {
+        bound = socket.bindToPort (0, address) && sender.connectToSocket (socket, "127.0.0.1", Receiver::replyPort);
+    }
+
+    void send (const juce::OSCMessage& m) { sender.send (m); }
+
+    bool bound = false;
+
+private:
+    juce::DatagramSocket socket{false};
+    juce::OSCSender sender;
+};
 
 //==============================================================================
 // The whole main view, whose receiver reaches the real panels; a unit on
@@ -162,10 +201,10 @@ TEST_F (ReplyDispatch, RowsWithAnAddressApplyOnlyTheCurrentUnitsReplies)
          [&] { return right.getMasterSliderValue() == -12.0f; }},
         {"A,A", [] (juce::String a) { return reply ('A', 'A', 1, a); },
          [&] { return right.getAnalogComboValue() == 1; }},
-        {"B,P", [] (juce::String a) { return reply ('B', 'P', RightComponent::onoff ? 1 : 0, a); },
+        // The panel shows bypass and mute (below): each reply asks for the opposite.
+        {"B,P", [] (juce::String a) { return reply ('B', 'P', 1, a); },
          [] { return RightComponent::onoff == false; }},
-        {"M,T", [] (juce::String a) { return reply ('M', 'T', RightComponent::mute ? 0 : 1, a); },
-         [] { return RightComponent::mute == false; }},
+        {"M,T", [] (juce::String a) { return reply ('M', 'T', 0, a); }, [] { return RightComponent::mute == false; }},
         {"C,S", [] (juce::String a) { return reply ('C', 'S', 6, a); },
          [&] { return main->bottomSystemComponent.getComboCSValue() == 6; }},
         {"V,A",
@@ -183,8 +222,8 @@ TEST_F (ReplyDispatch, RowsWithAnAddressApplyOnlyTheCurrentUnitsReplies)
     for (const auto& row : rows)
     {
         std::fill (std::begin (Receiver::recieve_va_old), std::end (Receiver::recieve_va_old), -100.0f);
-        RightComponent::onoff = true;
-        RightComponent::mute = true;
+        right.setByPassStatus_1 (false);
+        right.setMuteStatus (true);
 
         const auto before = windowState (*main);
         EXPECT_TRUE (answer (row.make (otherUnit)).isEmpty()) << row.name;
@@ -196,6 +235,121 @@ TEST_F (ReplyDispatch, RowsWithAnAddressApplyOnlyTheCurrentUnitsReplies)
         answer (row.make (unit));
         EXPECT_TRUE (row.applied()) << row.name << ": the current unit's reply was not applied";
     }
+}
+
+TEST_F (ReplyDispatch, OnlyTheChosenUnitsDatagramsPassTheGate)
+{
+    Peer chosen (unit), stranger (otherUnit);
+    ASSERT_TRUE (chosen.bound);
+    ASSERT_TRUE (stranger.bound);
+    auto& right = main->rightComponent;
+
+    const struct
+    {
+        const char* name;
+        std::function<std::vector<juce::OSCMessage> (juce::String)> make; // given the address a reply names
+        std::function<void()> reset;
+        std::function<bool()> arrived;
+    } kinds[] = {
+        {"heartbeat answer", [] (juce::String) { return std::vector<juce::OSCMessage>{reply ('O', 'K')}; },
+         [] { waitAbleEvent.reset(); }, [] { return waitAbleEvent.wait (0); }},
+        {"meters", [] (juce::String a) { return std::vector<juce::OSCMessage>{meters (1677721.6f, a)}; }, // -20 dB
+         [] { std::fill (std::begin (Receiver::recieve_va_old), std::end (Receiver::recieve_va_old), -100.0f); },
+         [] { return juce::approximatelyEqual (Receiver::recieve_va_old[0], -20.0f); }},
+        {"gain", [] (juce::String a) { return std::vector<juce::OSCMessage>{reply ('G', 'N', -12.0f, a)}; },
+         [&] { right.setMasterSliderValue (0.0f); }, [&] { return right.getMasterSliderValue() == -12.0f; }},
+        {"register blocks",
+         [] (juce::String)
+         {
+             return std::vector<juce::OSCMessage>{block (CacheBlocks::marker (17)), block (CacheBlocks::payload (56)),
+                                                  block (CacheBlocks::marker (85))};
+         },
+         [this] { music.file ("reg").deleteFile(); }, [this] { return music.file ("reg").getSize() == 56; }},
+    };
+
+    const auto sendAll = [] (Peer& peer, const std::vector<juce::OSCMessage>& messages)
+    {
+        for (const auto& m : messages)
+            peer.send (m);
+
+        pumpMessages (200);
+    };
+
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        kind.reset();
+        pumpMessages (20);
+
+        sendAll (stranger, kind.make (unit));
+        EXPECT_FALSE (kind.arrived()) << "from another host";
+
+        // Not even what the dispatch itself would take with no unit chosen.
+        sendCommand.setCurrentIpAddr ({});
+        sendAll (chosen, kind.make ({}));
+        EXPECT_FALSE (kind.arrived()) << "with no unit chosen";
+        sendCommand.setCurrentIpAddr (unit);
+
+        sendAll (chosen, kind.make (unit));
+        EXPECT_TRUE (kind.arrived()) << "from the chosen unit";
+    }
+
+    sentCommands (device);
+}
+
+TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
+{
+    // n points spread over the editor; a restore rebuilds n - 2 handles.
+    const auto curve = [] (int n, float y)
+    {
+        auto b = CacheBlocks::despoint (n, 13.0f, 688.0f, {});
+        for (int i = 0; i < n; ++i)
+            CacheBlocks::appendFloat (b, 5.0f + (float)(675 * i / (n - 1)));
+        for (int i = 0; i < n; ++i)
+            CacheBlocks::appendFloat (b, y + (float)i);
+        return b;
+    };
+
+    writeCache ("despoint", curve (64, 60.0f));
+    Peer chosen (unit);
+    ASSERT_TRUE (chosen.bound);
+
+    // On the screen, as in the window, where each restore costs milliseconds.
+    main->addToDesktop (0);
+    main->setVisible (true);
+    pumpMessages (100);
+
+    // Paced a little, so that the kernel keeps every datagram.
+    for (int i = 0; i < 500; ++i)
+    {
+        chosen.send (reply ('R', 'K'));
+        if (i % 20 == 19)
+            juce::Thread::sleep (1);
+    }
+
+    // The last request of the burst comes after a new curve; the one after
+    // it is never asked for.
+    for (const auto& m : {block (CacheBlocks::marker (102)), block (curve (10, 50.0f)), block (CacheBlocks::marker (85)),
+                          reply ('R', 'K'), block (CacheBlocks::marker (102)), block (curve (5, 20.0f)),
+                          block (CacheBlocks::marker (85))})
+        chosen.send (m);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    chosen.send (reply ('G', 'N', -12.0f, unit));
+
+    while (main->rightComponent.getMasterSliderValue() != -12.0f &&
+           juce::Time::getMillisecondCounterHiRes() - start < 30000.0)
+        pumpMessages (1);
+
+    const auto answeredMs = juce::Time::getMillisecondCounterHiRes() - start;
+    std::printf ("G,N after 501 R,K answered in %.0f ms\n", answeredMs);
+    EXPECT_LT (answeredMs, 1000.0);
+
+    // The curve of the last request: 10 points, handles at x 5 + 75 i.
+    ASSERT_EQ (handleCount(), 8);
+    const juce::ScopedLock lock (editor().points.getLock());
+    EXPECT_EQ (editor().points[0]->getBounds().getCentre(), juce::Point<int> (80, 51));
+    EXPECT_EQ (editor().points[7]->getBounds().getCentre(), juce::Point<int> (605, 58));
 }
 
 TEST_F (ReplyDispatch, WithNoUnitChosenOnlyAnEmptyAddressMatches)
@@ -645,5 +799,62 @@ TEST_F (ReplyDispatch, NoCacheFilesNoRestore)
     EXPECT_TRUE (answer (reply ('R', 'K')).isEmpty());
     EXPECT_EQ (windowState (*main), before);
     EXPECT_EQ (handleCount(), 2);
+}
+
+// A unit and another host pour replies and blocks of every kind into the
+// reply port while main views are built and destroyed: nothing may reach a
+// view that is going, nor a socket or thread outlive what it uses (most
+// telling under AddressSanitizer), and the view goes at once.
+TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
+{
+    TempMusicFolder music;
+    UdpListener device;
+    sendCommand.setCurrentIpAddr (unit);
+    std::atomic<bool> done{false};
+
+    std::thread flood (
+        [&done]
+        {
+            Peer chosen (unit), stranger (otherUnit);
+            const juce::OSCMessage kinds[] = {
+                reply ('O', 'K'), meters (1677721.6f, unit), reply ('G', 'N', -6.0f, unit), reply ('R', 'K'),
+                reply ('R', 'F'), reply ('M', 'N', 13), reply ('M', 'N', 5), reply ('4', '8', 1),
+                reply ('O', 'T', 100.0f, 200.0f, 300.0f, -20.0f, 1, 1, 3, 100, 200, 300), reply ('I', 'L', -30.0f),
+                reply ('L', 'V', 1, -3.0f), reply ('U', 'N', juce::String ("unit")), block (CacheBlocks::marker (119)),
+                block (CacheBlocks::payload (1000)), block (CacheBlocks::marker (85)),
+                block (CacheBlocks::resultHeader (3, 1400)), block (CacheBlocks::payload (1024)),
+                block (CacheBlocks::marker (187))};
+
+            while (! done)
+            {
+                for (const auto& m : kinds)
+                {
+                    chosen.send (m);
+                    stranger.send (m);
+                }
+
+                juce::Thread::sleep (2);
+            }
+        });
+
+    for (int round = 0; round < 6; ++round)
+    {
+        auto view = std::make_unique<MainContentComponent>();
+        pumpMessages (100 + 20 * round);
+
+        // The gate's and the decoder's threads stop at once, flood or not.
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        view.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "round " << round;
+        pumpMessages (10);
+    }
+
+    done = true;
+    flood.join();
+    sendCommand.setCurrentIpAddr ({});
+    pumpMessages (50);
+    device.drain (20);
+    FrequencyResponseAndCrossoverComponent::mydisplayModeAll = 0;
+    FrequencyResponseAndCrossoverComponent::mydisplayMode.clear();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/MainComponent.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/Receiver.h"
 #include "tests/link/CacheBlocks.h"
@@ -20,11 +21,16 @@ namespace
 class BareReceiver : public ::testing::Test
 {
 protected:
+    // Only the chosen unit's datagrams pass the gate: the tests play a
+    // unit on loopback.
     void SetUp() override
     {
         waitAbleEvent.reset();
         waitFftEvent.reset();
+        sendCommand.setCurrentIpAddr ("127.0.0.1");
     }
+
+    void TearDown() override { sendCommand.setCurrentIpAddr ({}); }
 
     // Sends one datagram to the receiver's port on loopback and lets the
     // message thread handle what the framework posts.
@@ -255,5 +261,26 @@ TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
     Receiver receiver;
     pumpMessages (100);
     EXPECT_TRUE (connectionErrorDescription().isEmpty());
+}
+
+// With the reply port taken (another instance, a second run of the tests),
+// the main view raises the connection error. Left on the desktop when the
+// view goes, the box is taken down by the framework's own shutdown, after
+// the timers it needs: the process then dies on its way out.
+TEST (ReceiverPort, TheConnectionErrorGoesWithTheMainView)
+{
+    closeAllAlerts();
+    pumpMessages (20);
+
+    PortHolder holder (false);
+    ASSERT_TRUE (holder.bound);
+
+    auto view = std::make_unique<MainContentComponent>();
+    pumpMessages (200);
+    ASSERT_TRUE (connectionErrorDescription().contains ("9002"));
+
+    view.reset();
+    EXPECT_TRUE (shownAlertTitles().isEmpty()) << shownAlertTitles().joinIntoString (", ");
+    pumpMessages (50);
 }
 } // namespace

@@ -61,6 +61,24 @@ protected:
         return false;
     }
 
+    // When the next heartbeat arrived, in ms of the millisecond counter;
+    // empty if none came in time.
+    std::optional<double> nextBeat (int timeoutMs = 4000)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            while (auto datagram = device.receive (0))
+                if (auto m = decodeOsc (datagram->getData(), datagram->getSize()); m && m->letters() == "NS")
+                    return juce::Time::getMillisecondCounterHiRes();
+
+            pumpMessages (2);
+        }
+
+        return {};
+    }
+
     // The beat's outcome is shown once the thread has had the lock: at
     // once for an answer, after its 1000 ms wait otherwise.
     void letTheBeatShow (bool answered) { pumpMessages (answered ? 300 : 1300); }
@@ -107,6 +125,52 @@ TEST_F (WatchdogThread, TheLightsFollowEachBeatAndALateAnswerCountsForTheNext)
     EXPECT_EQ (shownColours (*bar->unitLight2), answeredColours);
     EXPECT_EQ (shownColours (*bar->unitLight3), missedColours);
     EXPECT_EQ (bar->missedBeats, 0);
+}
+
+// The pace of the beats: after an answer only the 1000 ms pause, after a
+// miss the 1000 ms wait and the pause; an answer late in the wait still
+// counts. The bounds leave room for a loaded machine, not for either time
+// being 500 ms.
+TEST_F (WatchdogThread, BeatsAreAPauseApartAfterAnAnswerAndAWaitAndAPauseAfterAMiss)
+{
+    choose (1);
+    auto previous = nextBeat();
+    ASSERT_TRUE (previous.has_value());
+
+    const struct
+    {
+        const char* name;
+        int answerAfterMs; // -1: no answer
+        double fromMs, toMs;
+        ShapeColours light;
+        int missedBeats;
+    } beats[] = {
+        {"answered at once", 0, 900.0, 1450.0, answeredColours, 0},
+        {"answered after 800 ms", 800, 1700.0, 2350.0, answeredColours, 0},
+        {"not answered", -1, 1850.0, 2650.0, missedColours, 1},
+        {"answered at once after a miss", 0, 900.0, 1450.0, answeredColours, 0},
+    };
+
+    for (const auto& beat : beats)
+    {
+        SCOPED_TRACE (beat.name);
+
+        if (beat.answerAfterMs >= 0)
+        {
+            pumpMessages (beat.answerAfterMs);
+            waitAbleEvent.signal();
+        }
+
+        const auto next = nextBeat();
+        ASSERT_TRUE (next.has_value());
+        EXPECT_GE (*next - *previous, beat.fromMs);
+        EXPECT_LE (*next - *previous, beat.toMs);
+
+        // Shown before the pause that ends in the next beat.
+        EXPECT_EQ (shownColours (*bar->unitLight1), beat.light);
+        EXPECT_EQ (bar->missedBeats, beat.missedBeats);
+        previous = next;
+    }
 }
 
 TEST_F (WatchdogThread, UnansweredBeatsInARowRaiseTheAlertAtTheLimitOnly)

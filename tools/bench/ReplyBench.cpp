@@ -85,6 +85,10 @@ int main (int argc, char** argv)
         MainContentComponent main;
         runMessagesFor (200); // start-up notifications
 
+        // The gate passes the chosen unit's datagrams only: the bench plays
+        // that unit on loopback.
+        sendCommand.setCurrentIpAddr ("127.0.0.1");
+
         std::vector<juce::OSCMessage> stream;
         stream.reserve ((size_t)replies);
         for (int k = 0; k < replies; ++k)
