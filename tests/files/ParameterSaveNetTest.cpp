@@ -171,9 +171,9 @@ TEST_F (ParameterSave, ARunThatNeverEndsIsTakenAsItStandsAfterTheWait)
 TEST_F (ParameterSave, AFileThatBlocksItsReaderNeverFreezesTheWindow)
 {
     // A FIFO in place of a spectrum: a reader that opens it may wait for a
-    // writer. The save must never wait with the message thread locked out,
-    // so the window keeps running meanwhile. A helper opens the FIFO's other
-    // end after a while, so that a blocked save ends either way.
+    // writer. The save must neither wait for one nor lock the message thread
+    // out, so the window keeps running. A helper opens the FIFO's other end
+    // after a while, so that a blocked save would end either way.
     const auto fifo = CacheFiles::cachePath ("psd_L.bin");
     ASSERT_EQ (::mkfifo (fifo.toRawUTF8(), 0600), 0);
 
@@ -206,7 +206,11 @@ TEST_F (ParameterSave, AFileThatBlocksItsReaderNeverFreezesTheWindow)
         longestStall = juce::jmax (longestStall, juce::Time::getMillisecondCounter() - before);
     }
 
-    const auto titles = outcome();
+    // A FIFO is no regular file: it counts as a cache that cannot be opened,
+    // so the save was over before the helper ever opened the other end.
+    const auto titles = shownAlertTitles();
+    texts = shownAlertTexts();
+    closeAllAlerts();
     done = true;
     releaser.join();
 
