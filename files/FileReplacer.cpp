@@ -139,8 +139,10 @@ std::optional<juce::File> FileReplacer::resolve (const juce::File& target)
         char link[PATH_MAX];
         const auto length = ::readlink (file.getFullPathName().toRawUTF8(), link, sizeof (link));
 
-        if (length <= 0)
-            return file;
+        // A link that cannot be read, or whose target would not fit, is not
+        // followed: the save would otherwise replace the link itself.
+        if (length <= 0 || length >= (ssize_t)sizeof (link))
+            return std::nullopt;
 
         // A relative link is read from the folder that holds it.
         file = file.getParentDirectory().getChildFile (juce::String::fromUTF8 (link, (int)length));

@@ -833,7 +833,12 @@ TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
                     stranger.send (m);
                 }
 
-                juce::Thread::sleep (2);
+                // Well within what the message thread serves even under the
+                // sanitizers on a loaded machine: the framework's message loop
+                // serves every posted message before it returns, so a flood
+                // faster than that would keep the test's own pump from
+                // returning at all.
+                juce::Thread::sleep (20);
             }
         });
 
