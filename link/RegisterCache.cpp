@@ -1,7 +1,7 @@
 #include "link/RegisterCache.h"
 
 #include "link/CacheWords.h"
-#include "link/ReplyTables.h"
+#include "link/LfeFormat.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ std::optional<RegisterCache> RegisterCache::fromBytes (const void* data, size_t 
     const auto outputCode = (juce::int64)word (9) - 48;
 
     if (outputCode >= 0 && outputCode <= 15)
-        reg.crossoverModeId = ReplyTables::crossoverModeId ((int)outputCode);
+        reg.crossoverModeId = LfeFormat::idForOutputCode ((int)outputCode);
 
     reg.micGain = (float)word (10);
 

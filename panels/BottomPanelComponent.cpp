@@ -1,8 +1,8 @@
 #include "panels/BottomPanelComponent.h"
 
 #include "app/Globals.h"
+#include "link/LfeFormat.h"
 #include "lookandfeel/MeterDrawing.h"
-#include "panels/BottomSystemComponent.h"
 #include "panels/PanelFace.h"
 
 #include <cmath>
