@@ -100,11 +100,11 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
             writer.children (settings);
 
             collect.report (0.0);
-            collect.table ("reg", "reg", "regValue");
+            collect.table (CacheFiles::regName, "reg", "regValue");
             collect.report (0.1);
-            collect.table ("cross", "cross", "crossValue");
+            collect.table (CacheFiles::crossName, "cross", "crossValue");
             collect.report (0.2);
-            collect.table ("amplitude", "amp", "ampValue");
+            collect.table (CacheFiles::amplitudeName, "amp", "ampValue");
             collect.report (0.3);
 
             for (int n = 1; n <= maxNum; ++n)
@@ -116,10 +116,10 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
                                "fftValue");
 
             collect.report (0.4);
-            collect.whole (CacheFiles::cachePath ("psd_L.bin"), CacheFiles::spectrumWords, "psdl", "psdlValue",
+            collect.whole (CacheFiles::cachePath (CacheFiles::leftSpectrumName), CacheFiles::spectrumWords, "psdl", "psdlValue",
                            std::make_pair (0.5, 0.6));
             collect.report (0.7);
-            collect.whole (CacheFiles::cachePath ("psd_R.bin"), CacheFiles::spectrumWords, "psdr", "psdrValue",
+            collect.whole (CacheFiles::cachePath (CacheFiles::rightSpectrumName), CacheFiles::spectrumWords, "psdr", "psdrValue",
                            std::make_pair (0.8, 0.9));
         });
 }

@@ -67,9 +67,6 @@ public:
         std::vector<std::pair<int, juce::int32>> words;
     };
 
-    static constexpr int regWords = 14;
-    static constexpr int crossWords = 216;
-    static constexpr int ampWords = 8192;
     static constexpr int psdWords = 128 * 256 + 3;
     static constexpr int resultWords = 8192;
 
@@ -91,9 +88,9 @@ public:
         CurveFile::Stored curve;
 
         // Words the file does not give are 0.
-        std::vector<juce::int32> reg = std::vector<juce::int32> (regWords);
-        std::vector<juce::int32> cross = std::vector<juce::int32> (crossWords);
-        std::vector<juce::int32> amp = std::vector<juce::int32> (ampWords);
+        std::vector<juce::int32> reg = std::vector<juce::int32> (CacheFiles::regWords);
+        std::vector<juce::int32> cross = std::vector<juce::int32> (CacheFiles::crossWords);
+        std::vector<juce::int32> amp = std::vector<juce::int32> (CacheFiles::amplitudeWords);
         std::vector<juce::int32> psdl = std::vector<juce::int32> (psdWords);
         std::vector<juce::int32> psdr = std::vector<juce::int32> (psdWords);
         bool tablesSeen = false;

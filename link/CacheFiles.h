@@ -10,7 +10,15 @@ namespace CacheFiles
 {
 juce::File musicFolder();
 
-// Path of a named cache file, e.g. cachePath ("reg") or cachePath ("psd_L.bin").
+// The names the device's cache files are stored under.
+constexpr const char* regName = "reg";
+constexpr const char* crossName = "cross";
+constexpr const char* amplitudeName = "amplitude";
+constexpr const char* despointName = "despoint";
+constexpr const char* leftSpectrumName = "psd_L.bin";
+constexpr const char* rightSpectrumName = "psd_R.bin";
+
+// Path of a named cache file, e.g. cachePath (regName).
 juce::String cachePath (const juce::String& name);
 
 // Path of the measured-result file of trace n: "reveivefft" + n + ".bin".

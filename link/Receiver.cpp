@@ -226,7 +226,7 @@ void Receiver::restoreRegister()
         bottomPanelComponent == nullptr)
         return;
 
-    const auto reg = RegisterCache::read (CacheFiles::cachePath ("reg"));
+    const auto reg = RegisterCache::read (CacheFiles::cachePath (CacheFiles::regName));
 
     if (! reg.has_value())
         return;
@@ -253,7 +253,7 @@ void Receiver::restoreCurve()
     if (centerComponent == nullptr)
         return;
 
-    const auto cache = DespointCache::read (CacheFiles::cachePath ("despoint"));
+    const auto cache = DespointCache::read (CacheFiles::cachePath (CacheFiles::despointName));
 
     if (! cache.has_value())
         return;
