@@ -1,5 +1,7 @@
 #pragma once
 
+#include "curve/CurveLimits.h"
+
 #include <juce_core/juce_core.h>
 
 // Where the device's data caches live: the user's Music folder. Every path
@@ -32,7 +34,7 @@ juce::String resultPath (int traceNumber);
 constexpr std::size_t regWords = 14;
 constexpr std::size_t crossWords = 216;
 constexpr std::size_t amplitudeWords = 8192;
-constexpr std::size_t despointWords = 3 + 2 * 64;
+constexpr std::size_t despointWords = 3 + 2 * CurveLimits::maxBlockPoints;
 constexpr std::size_t resultWords = 2 + 1400;
 constexpr std::size_t spectrumWords = 262144;
 
