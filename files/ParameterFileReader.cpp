@@ -12,55 +12,9 @@ namespace
 {
 using Setting = ParameterFileReader::Setting;
 
-// How an attribute is read: as a whole number (a fraction is cut off), as a
-// switch (true when its text starts with 1, t, T, y or Y), as a real number
-// or as text.
-enum class Kind
-{
-    whole,
-    flag,
-    real,
-    text
-};
-
-struct SettingElement
-{
-    Setting setting;
-    const char* tag;
-    const char* attribute;
-    Kind kind;
-};
-
-// The settings' elements and how each is read; a tag is matched whatever its case.
-const std::array<SettingElement, 27> settingElements{{
-    {Setting::red, "red", "red", Kind::whole},
-    {Setting::green, "green", "green", Kind::whole},
-    {Setting::blue, "blue", "blue", Kind::whole},
-    {Setting::micGain, "micGain", "ml", Kind::whole},
-    {Setting::signal, "signal", "nl", Kind::whole},
-    {Setting::m48v, "m48v", "m48vValue", Kind::flag},
-    {Setting::muteStatus, "muteStatus", "mute", Kind::flag},
-    {Setting::bypassStatus, "bypassStatus", "bypass", Kind::flag},
-    {Setting::masterValue, "masterValue", "masterValue", Kind::whole},
-    {Setting::anaAes, "anaAes", "anaAes", Kind::whole},
-    {Setting::clockSource, "clockSource", "clockSource", Kind::whole},
-    {Setting::sampleClock, "sampleClock", "sampleClock", Kind::text},
-    {Setting::stereoFormat, "stereoFormat", "stereoFormat", Kind::whole},
-    {Setting::with, "with", "with", Kind::whole},
-    {Setting::amptitude, "amptitude", "amptitude", Kind::whole},
-    {Setting::m1mute, "m1mute", "m1mute", Kind::flag},
-    {Setting::m2mute, "m2mute", "m2mute", Kind::flag},
-    {Setting::m3mute, "m3mute", "m3mute", Kind::flag},
-    {Setting::m4mute, "m4mute", "m4mute", Kind::flag},
-    {Setting::freq1, "freq1", "freq1", Kind::whole},
-    {Setting::freq2, "freq2", "freq2", Kind::whole},
-    {Setting::freq3, "freq3", "freq3", Kind::whole},
-    {Setting::level1, "level1", "level1", Kind::real},
-    {Setting::level3, "level3", "level3", Kind::real},
-    {Setting::level5, "level5", "level5", Kind::real},
-    {Setting::level7, "level7", "level7", Kind::real},
-    {Setting::textNote, "textNote", "textNote", Kind::text},
-}};
+using Kind = ParameterFormat::Kind;
+using SettingElement = ParameterFormat::Element;
+const auto& settingElements = ParameterFormat::settings;
 
 bool isBlank (char c)
 {
@@ -123,6 +77,7 @@ std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element
     switch (s.kind)
     {
     case Kind::whole:
+    case Kind::realReadWhole:
         value.number = intAttribute (e, s.attribute);
 
         if (s.setting == Setting::red || s.setting == Setting::green || s.setting == Setting::blue)
@@ -220,12 +175,6 @@ public:
         const auto tag = e.name();
         measuredWords (e);
 
-        if (equalsIgnoreCase (tag, "maxNum"))
-        {
-            contents.maxNum = juce::jlimit (0, Reader::maxResults, intAttribute (e, "maxNum"));
-            return;
-        }
-
         // A setting's element is nothing else; any other may be a curve
         // point and a table word at once, as its tag says.
         // (Every setting's tag begins with a small letter: comparing that
@@ -239,7 +188,9 @@ public:
 
         if (setting != settingElements.end())
         {
-            if (const auto value = readSetting (e, *setting))
+            if (setting->setting == Setting::maxNum)
+                contents.maxNum = juce::jlimit (0, Reader::maxResults, intAttribute (e, setting->attribute));
+            else if (const auto value = readSetting (e, *setting))
                 contents.settings.push_back (*value);
 
             return;

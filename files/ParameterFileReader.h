@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/CurveFile.h"
+#include "files/ParameterFormat.h"
 #include "link/CacheFiles.h"
 
 #include <juce_core/juce_core.h>
@@ -18,36 +19,7 @@ class ParameterFileReader
 {
 public:
     // The settings a file restores, each named after its element.
-    enum class Setting
-    {
-        red,
-        green,
-        blue,
-        micGain,
-        signal,
-        m48v,
-        muteStatus,
-        bypassStatus,
-        masterValue,
-        anaAes,
-        clockSource,
-        sampleClock,
-        stereoFormat,
-        with,
-        amptitude,
-        m1mute,
-        m2mute,
-        m3mute,
-        m4mute,
-        freq1,
-        freq2,
-        freq3,
-        level1,
-        level3,
-        level5,
-        level7,
-        textNote
-    };
+    using Setting = ParameterFormat::Setting;
 
     // One setting as read: a whole number (also 0 or 1 for a switch), a
     // real number for the levels, or a text.
