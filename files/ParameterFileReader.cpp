@@ -103,23 +103,21 @@ std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element
     return value;
 }
 
-// A table element: the tag holds `name`, the word's index follows from
-// character `indexFrom` on.
+// A table element: the tag holds the table's prefix, the word's index
+// follows it.
 struct TableElement
 {
-    const char* name;
-    const char* attribute;
-    int indexFrom;
+    const ParameterFormat::Table& format;
     std::vector<juce::int32> ParameterFileReader::Contents::*table;
 };
 
-// Tried in this order; the first name the tag contains wins (letter case counts).
+// Tried in this order; the first prefix the tag contains wins (letter case counts).
 const std::array<TableElement, 5> tableElements{{
-    {"reg", "regValue", 3, &ParameterFileReader::Contents::reg},
-    {"cross", "crossValue", 5, &ParameterFileReader::Contents::cross},
-    {"amp", "ampValue", 3, &ParameterFileReader::Contents::amp},
-    {"psdl", "psdlValue", 4, &ParameterFileReader::Contents::psdl},
-    {"psdr", "psdrValue", 4, &ParameterFileReader::Contents::psdr},
+    {ParameterFormat::reg, &ParameterFileReader::Contents::reg},
+    {ParameterFormat::cross, &ParameterFileReader::Contents::cross},
+    {ParameterFormat::amplitude, &ParameterFileReader::Contents::amp},
+    {ParameterFormat::leftSpectrum, &ParameterFileReader::Contents::psdl},
+    {ParameterFormat::rightSpectrum, &ParameterFileReader::Contents::psdr},
 }};
 
 // The number in `tag` from character `from` on (characters, not bytes, as
@@ -200,15 +198,15 @@ public:
 
         for (const auto& t : tableElements)
         {
-            if (! contains (tag, t.name))
+            if (! contains (tag, t.format.prefix))
                 continue;
 
             auto& table = contents.*(t.table);
-            const auto index = indexIn (tag, t.indexFrom);
+            const auto index = indexIn (tag, (int)std::strlen (t.format.prefix));
 
             if (index >= 0 && index < (int)table.size())
             {
-                table[(std::size_t)index] = intAttribute (e, t.attribute);
+                table[(std::size_t)index] = intAttribute (e, t.format.attribute);
                 contents.tablesSeen = true;
             }
 
@@ -240,7 +238,7 @@ private:
         const auto tag = e.name();
 
         // Every name sought holds "fft".
-        if (! contains (tag, "fft"))
+        if (! contains (tag, ParameterFormat::resultPrefix))
             return;
 
         const auto keep = [&e, tag] (Words& words, int indexFrom)
@@ -248,7 +246,7 @@ private:
             const auto index = indexIn (tag, indexFrom);
 
             if (index >= 0 && index < Reader::resultWords)
-                words.emplace_back (index, intAttribute (e, "fftValue"));
+                words.emplace_back (index, intAttribute (e, ParameterFormat::resultAttribute));
         };
 
         if (tag.size() > 3 && tag.compare (0, 3, "fft") == 0 && tag[3] >= '1' && tag[3] <= '9')
@@ -276,7 +274,7 @@ gather (const std::function<juce::String (const GuardedXml::Visitor&)>& read, ju
         [&] (const GuardedXml::Element& e)
         {
             if (e.depth() == 0)
-                isParameterFile = equalsIgnoreCase (e.name(), "allValue");
+                isParameterFile = equalsIgnoreCase (e.name(), ParameterFormat::root);
             else if (e.depth() == 1 && isParameterFile)
                 gatherer.child (e);
         });

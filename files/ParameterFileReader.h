@@ -87,14 +87,14 @@ public:
     // every cache file at its ceiling (see CacheFiles), maxResults results and
     // the left and right ones. A longer file is refused unread.
     static constexpr std::size_t maxFileBytes =
-        XmlChildList::documentBytes ("allValue") + CurveFile::maxChildrenBytes + settingsBytes + textBytes +
-        XmlChildList::numberedBytes (CacheFiles::regWords, "reg", "regValue") +
-        XmlChildList::numberedBytes (CacheFiles::crossWords, "cross", "crossValue") +
-        XmlChildList::numberedBytes (CacheFiles::amplitudeWords, "amp", "ampValue") +
-        maxResults * XmlChildList::numberedBytes (CacheFiles::resultWords, "fft9", "fftValue") +
-        2 * XmlChildList::numberedBytes (CacheFiles::resultWords, "lrfft12", "fftValue") +
-        XmlChildList::numberedBytes (CacheFiles::spectrumWords, "psdl", "psdlValue") +
-        XmlChildList::numberedBytes (CacheFiles::spectrumWords, "psdr", "psdrValue");
+        XmlChildList::documentBytes (ParameterFormat::root) + CurveFile::maxChildrenBytes + settingsBytes + textBytes +
+        ParameterFormat::reg.bytes (CacheFiles::regWords) +
+        ParameterFormat::cross.bytes (CacheFiles::crossWords) +
+        ParameterFormat::amplitude.bytes (CacheFiles::amplitudeWords) +
+        maxResults * XmlChildList::numberedBytes (CacheFiles::resultWords, "fft9", ParameterFormat::resultAttribute) +
+        2 * XmlChildList::numberedBytes (CacheFiles::resultWords, "lrfft12", ParameterFormat::resultAttribute) +
+        ParameterFormat::leftSpectrum.bytes (CacheFiles::spectrumWords) +
+        ParameterFormat::rightSpectrum.bytes (CacheFiles::spectrumWords);
 
     // The file's contents, or nothing with the reason in `error` when the
     // file is missing, not a regular file, longer than maxFileBytes, not
