@@ -2,6 +2,7 @@
 
 #include "curve/CornerDragger.h"
 #include "curve/CurveFrame.h"
+#include "curve/CurveLimits.h"
 #include "curve/CurvePointBlock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,7 +46,7 @@ public:
     // the list under the list's lock. Returns the new handle.
     CornerDragger* addHandle (juce::Rectangle<int> bounds);
 
-    static constexpr int maxPoints = 64;
+    static constexpr int maxPoints = CurveLimits::maxHandles;
 
     std::unique_ptr<juce::TextButton> applyButton;
     std::unique_ptr<juce::TextButton> resetButton;

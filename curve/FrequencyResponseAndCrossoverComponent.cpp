@@ -6,6 +6,7 @@
 #include "curve/TraceClipper.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
+#include "link/LfeFormat.h"
 #include "panels/PanelFace.h"
 
 #include <cmath>
@@ -178,8 +179,8 @@ void FrequencyResponseAndCrossoverComponent::paint (juce::Graphics& g)
     g.drawVerticalLine (w - 10, 0.0f, bottom);
 
     auto* view = MainContentComponent::of (getParentComponent());
-    const auto greenShown = view != nullptr && (view->bottomSystemComponent.getComboSubValue() == 4 ||
-                                                view->bottomSystemComponent.getComboSubValue() == 5);
+    const auto* format = view != nullptr ? LfeFormat::forId (view->bottomSystemComponent.getComboSubValue()) : nullptr;
+    const auto greenShown = format != nullptr && format->freqEditable[1];
     const auto blueDrawn = CrossoverMarkers::isDrawn (currentPosBlue, w);
     const auto greenDrawn = greenShown && CrossoverMarkers::isDrawn (currentPosGreen, w);
 
@@ -327,32 +328,15 @@ void FrequencyResponseAndCrossoverComponent::applyCrossOver()
         const auto freq1 = view->bottomPanelComponent.getFreq1();
         const auto freq2 = view->bottomPanelComponent.getFreq2();
 
-        switch (BottomSystemComponent::getMyMode())
+        // A mode without a first crossover still sends one, at 20 Hz.
+        if (const auto* format = LfeFormat::forMode (BottomSystemComponent::getMyMode()))
         {
-        case 1:
-            sendCommand.sendHICommand (1, 1, 20, slope);
-            sendCommand.sendFOCommand (0);
-            break;
-        case 2:
-            sendCommand.sendHICommand (1, 1, freq1, slope);
-            sendCommand.sendFOCommand (12);
-            break;
-        case 3:
-            sendCommand.sendHICommand (1, 1, freq1, slope);
-            sendCommand.sendFOCommand (4);
-            break;
-        case 4:
-            sendCommand.sendHICommand (1, 1, freq1, slope);
-            sendCommand.sendHICommand (3, 1, freq2, slope);
-            sendCommand.sendFOCommand (1);
-            break;
-        case 6:
-            sendCommand.sendHICommand (1, 1, freq1, slope);
-            sendCommand.sendHICommand (3, 1, freq2, slope);
-            sendCommand.sendFOCommand (5);
-            break;
-        default:
-            break;
+            sendCommand.sendHICommand (1, 1, format->freqEditable[0] ? freq1 : 20, slope);
+
+            if (format->freqEditable[1])
+                sendCommand.sendHICommand (3, 1, freq2, slope);
+
+            sendCommand.sendFOCommand (format->outputCode);
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curve/CurveLimits.h"
 #include "files/XmlChildList.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -45,7 +46,7 @@ struct CurveFile
     };
 
     // The editor never holds more points; a file's later ones are left out.
-    static constexpr int maxPoints = 64;
+    static constexpr int maxPoints = CurveLimits::maxHandles;
 
     // The most bytes of the curve's children: every point the editor holds,
     // the ends and the markers, each value at its longest.

@@ -1,5 +1,6 @@
 #include "files/ParameterFile.h"
 
+#include "files/ParameterFormat.h"
 #include "files/XmlTextWriter.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
@@ -43,10 +44,10 @@ struct Collector
     }
 
     // A table of fixed size: missing words at its end are written as 0.
-    void table (const juce::String& name, const juce::String& prefix, const juce::String& attribute)
+    void table (const ParameterFormat::Table& t)
     {
-        const auto size = CacheFiles::maxBytes (name) / 4;
-        auto words = read (CacheFiles::cachePath (name), size);
+        const auto size = CacheFiles::maxBytes (t.file) / 4;
+        auto words = read (CacheFiles::cachePath (t.file), size);
 
         if (! words.has_value())
             return;
@@ -54,7 +55,7 @@ struct Collector
         words->resize (size, 0);
 
         for (std::size_t i = 0; i < size; ++i)
-            writer.numberedChild (prefix, (int)i, attribute, (*words)[i]);
+            writer.numberedChild (t.prefix, (int)i, t.attribute, (*words)[i]);
     }
 
     // A file of any length up to its ceiling: as many words as it holds.
@@ -82,6 +83,11 @@ struct Collector
             writer.numberedChild (prefix, (int)i, attribute, (*words)[i]);
         }
     }
+
+    void spectrum (const ParameterFormat::Table& t, std::pair<double, double> atThirds)
+    {
+        whole (CacheFiles::cachePath (t.file), CacheFiles::spectrumWords, t.prefix, t.attribute, atThirds);
+    }
 };
 } // namespace
 
@@ -92,7 +98,7 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
     const WordReader reader = readWords ? readWords : WordReader (CacheWords::readFile);
 
     return XmlTextWriter::writeFile (
-        file, "allValue",
+        file, ParameterFormat::root,
         [&] (XmlTextWriter& writer)
         {
             Collector collect{writer, reader, progress, shouldStop};
@@ -100,26 +106,26 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
             writer.children (settings);
 
             collect.report (0.0);
-            collect.table ("reg", "reg", "regValue");
+            collect.table (ParameterFormat::reg);
             collect.report (0.1);
-            collect.table ("cross", "cross", "crossValue");
+            collect.table (ParameterFormat::cross);
             collect.report (0.2);
-            collect.table ("amplitude", "amp", "ampValue");
+            collect.table (ParameterFormat::amplitude);
             collect.report (0.3);
 
             for (int n = 1; n <= maxNum; ++n)
-                collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords, "fft" + juce::String (n),
-                               "fftValue");
+                collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords,
+                               ParameterFormat::resultPrefix + juce::String (n), ParameterFormat::resultAttribute);
 
             for (int n : {11, 12})
-                collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords, "lrfft" + juce::String (n),
-                               "fftValue");
+                collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords,
+                               ParameterFormat::leftRightPrefix + juce::String (n), ParameterFormat::resultAttribute);
 
             collect.report (0.4);
-            collect.whole (CacheFiles::cachePath ("psd_L.bin"), CacheFiles::spectrumWords, "psdl", "psdlValue",
+            collect.spectrum (ParameterFormat::leftSpectrum,
                            std::make_pair (0.5, 0.6));
             collect.report (0.7);
-            collect.whole (CacheFiles::cachePath ("psd_R.bin"), CacheFiles::spectrumWords, "psdr", "psdrValue",
+            collect.spectrum (ParameterFormat::rightSpectrum,
                            std::make_pair (0.8, 0.9));
         });
 }

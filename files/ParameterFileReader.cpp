@@ -12,55 +12,9 @@ namespace
 {
 using Setting = ParameterFileReader::Setting;
 
-// How an attribute is read: as a whole number (a fraction is cut off), as a
-// switch (true when its text starts with 1, t, T, y or Y), as a real number
-// or as text.
-enum class Kind
-{
-    whole,
-    flag,
-    real,
-    text
-};
-
-struct SettingElement
-{
-    Setting setting;
-    const char* tag;
-    const char* attribute;
-    Kind kind;
-};
-
-// The settings' elements and how each is read; a tag is matched whatever its case.
-const std::array<SettingElement, 27> settingElements{{
-    {Setting::red, "red", "red", Kind::whole},
-    {Setting::green, "green", "green", Kind::whole},
-    {Setting::blue, "blue", "blue", Kind::whole},
-    {Setting::micGain, "micGain", "ml", Kind::whole},
-    {Setting::signal, "signal", "nl", Kind::whole},
-    {Setting::m48v, "m48v", "m48vValue", Kind::flag},
-    {Setting::muteStatus, "muteStatus", "mute", Kind::flag},
-    {Setting::bypassStatus, "bypassStatus", "bypass", Kind::flag},
-    {Setting::masterValue, "masterValue", "masterValue", Kind::whole},
-    {Setting::anaAes, "anaAes", "anaAes", Kind::whole},
-    {Setting::clockSource, "clockSource", "clockSource", Kind::whole},
-    {Setting::sampleClock, "sampleClock", "sampleClock", Kind::text},
-    {Setting::stereoFormat, "stereoFormat", "stereoFormat", Kind::whole},
-    {Setting::with, "with", "with", Kind::whole},
-    {Setting::amptitude, "amptitude", "amptitude", Kind::whole},
-    {Setting::m1mute, "m1mute", "m1mute", Kind::flag},
-    {Setting::m2mute, "m2mute", "m2mute", Kind::flag},
-    {Setting::m3mute, "m3mute", "m3mute", Kind::flag},
-    {Setting::m4mute, "m4mute", "m4mute", Kind::flag},
-    {Setting::freq1, "freq1", "freq1", Kind::whole},
-    {Setting::freq2, "freq2", "freq2", Kind::whole},
-    {Setting::freq3, "freq3", "freq3", Kind::whole},
-    {Setting::level1, "level1", "level1", Kind::real},
-    {Setting::level3, "level3", "level3", Kind::real},
-    {Setting::level5, "level5", "level5", Kind::real},
-    {Setting::level7, "level7", "level7", Kind::real},
-    {Setting::textNote, "textNote", "textNote", Kind::text},
-}};
+using Kind = ParameterFormat::Kind;
+using SettingElement = ParameterFormat::Element;
+const auto& settingElements = ParameterFormat::settings;
 
 bool isBlank (char c)
 {
@@ -123,6 +77,7 @@ std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element
     switch (s.kind)
     {
     case Kind::whole:
+    case Kind::realReadWhole:
         value.number = intAttribute (e, s.attribute);
 
         if (s.setting == Setting::red || s.setting == Setting::green || s.setting == Setting::blue)
@@ -148,23 +103,21 @@ std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element
     return value;
 }
 
-// A table element: the tag holds `name`, the word's index follows from
-// character `indexFrom` on.
+// A table element: the tag holds the table's prefix, the word's index
+// follows it.
 struct TableElement
 {
-    const char* name;
-    const char* attribute;
-    int indexFrom;
+    const ParameterFormat::Table& format;
     std::vector<juce::int32> ParameterFileReader::Contents::*table;
 };
 
-// Tried in this order; the first name the tag contains wins (letter case counts).
+// Tried in this order; the first prefix the tag contains wins (letter case counts).
 const std::array<TableElement, 5> tableElements{{
-    {"reg", "regValue", 3, &ParameterFileReader::Contents::reg},
-    {"cross", "crossValue", 5, &ParameterFileReader::Contents::cross},
-    {"amp", "ampValue", 3, &ParameterFileReader::Contents::amp},
-    {"psdl", "psdlValue", 4, &ParameterFileReader::Contents::psdl},
-    {"psdr", "psdrValue", 4, &ParameterFileReader::Contents::psdr},
+    {ParameterFormat::reg, &ParameterFileReader::Contents::reg},
+    {ParameterFormat::cross, &ParameterFileReader::Contents::cross},
+    {ParameterFormat::amplitude, &ParameterFileReader::Contents::amp},
+    {ParameterFormat::leftSpectrum, &ParameterFileReader::Contents::psdl},
+    {ParameterFormat::rightSpectrum, &ParameterFileReader::Contents::psdr},
 }};
 
 // The number in `tag` from character `from` on (characters, not bytes, as
@@ -220,12 +173,6 @@ public:
         const auto tag = e.name();
         measuredWords (e);
 
-        if (equalsIgnoreCase (tag, "maxNum"))
-        {
-            contents.maxNum = juce::jlimit (0, Reader::maxResults, intAttribute (e, "maxNum"));
-            return;
-        }
-
         // A setting's element is nothing else; any other may be a curve
         // point and a table word at once, as its tag says.
         // (Every setting's tag begins with a small letter: comparing that
@@ -239,7 +186,9 @@ public:
 
         if (setting != settingElements.end())
         {
-            if (const auto value = readSetting (e, *setting))
+            if (setting->setting == Setting::maxNum)
+                contents.maxNum = juce::jlimit (0, Reader::maxResults, intAttribute (e, setting->attribute));
+            else if (const auto value = readSetting (e, *setting))
                 contents.settings.push_back (*value);
 
             return;
@@ -249,15 +198,15 @@ public:
 
         for (const auto& t : tableElements)
         {
-            if (! contains (tag, t.name))
+            if (! contains (tag, t.format.prefix))
                 continue;
 
             auto& table = contents.*(t.table);
-            const auto index = indexIn (tag, t.indexFrom);
+            const auto index = indexIn (tag, (int)std::strlen (t.format.prefix));
 
             if (index >= 0 && index < (int)table.size())
             {
-                table[(std::size_t)index] = intAttribute (e, t.attribute);
+                table[(std::size_t)index] = intAttribute (e, t.format.attribute);
                 contents.tablesSeen = true;
             }
 
@@ -289,7 +238,7 @@ private:
         const auto tag = e.name();
 
         // Every name sought holds "fft".
-        if (! contains (tag, "fft"))
+        if (! contains (tag, ParameterFormat::resultPrefix))
             return;
 
         const auto keep = [&e, tag] (Words& words, int indexFrom)
@@ -297,7 +246,7 @@ private:
             const auto index = indexIn (tag, indexFrom);
 
             if (index >= 0 && index < Reader::resultWords)
-                words.emplace_back (index, intAttribute (e, "fftValue"));
+                words.emplace_back (index, intAttribute (e, ParameterFormat::resultAttribute));
         };
 
         if (tag.size() > 3 && tag.compare (0, 3, "fft") == 0 && tag[3] >= '1' && tag[3] <= '9')
@@ -325,7 +274,7 @@ gather (const std::function<juce::String (const GuardedXml::Visitor&)>& read, ju
         [&] (const GuardedXml::Element& e)
         {
             if (e.depth() == 0)
-                isParameterFile = equalsIgnoreCase (e.name(), "allValue");
+                isParameterFile = equalsIgnoreCase (e.name(), ParameterFormat::root);
             else if (e.depth() == 1 && isParameterFile)
                 gatherer.child (e);
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/CurveFile.h"
+#include "files/ParameterFormat.h"
 #include "link/CacheFiles.h"
 
 #include <juce_core/juce_core.h>
@@ -18,36 +19,7 @@ class ParameterFileReader
 {
 public:
     // The settings a file restores, each named after its element.
-    enum class Setting
-    {
-        red,
-        green,
-        blue,
-        micGain,
-        signal,
-        m48v,
-        muteStatus,
-        bypassStatus,
-        masterValue,
-        anaAes,
-        clockSource,
-        sampleClock,
-        stereoFormat,
-        with,
-        amptitude,
-        m1mute,
-        m2mute,
-        m3mute,
-        m4mute,
-        freq1,
-        freq2,
-        freq3,
-        level1,
-        level3,
-        level5,
-        level7,
-        textNote
-    };
+    using Setting = ParameterFormat::Setting;
 
     // One setting as read: a whole number (also 0 or 1 for a switch), a
     // real number for the levels, or a text.
@@ -67,9 +39,6 @@ public:
         std::vector<std::pair<int, juce::int32>> words;
     };
 
-    static constexpr int regWords = 14;
-    static constexpr int crossWords = 216;
-    static constexpr int ampWords = 8192;
     static constexpr int psdWords = 128 * 256 + 3;
     static constexpr int resultWords = 8192;
 
@@ -91,9 +60,9 @@ public:
         CurveFile::Stored curve;
 
         // Words the file does not give are 0.
-        std::vector<juce::int32> reg = std::vector<juce::int32> (regWords);
-        std::vector<juce::int32> cross = std::vector<juce::int32> (crossWords);
-        std::vector<juce::int32> amp = std::vector<juce::int32> (ampWords);
+        std::vector<juce::int32> reg = std::vector<juce::int32> (CacheFiles::regWords);
+        std::vector<juce::int32> cross = std::vector<juce::int32> (CacheFiles::crossWords);
+        std::vector<juce::int32> amp = std::vector<juce::int32> (CacheFiles::amplitudeWords);
         std::vector<juce::int32> psdl = std::vector<juce::int32> (psdWords);
         std::vector<juce::int32> psdr = std::vector<juce::int32> (psdWords);
         bool tablesSeen = false;
@@ -118,14 +87,14 @@ public:
     // every cache file at its ceiling (see CacheFiles), maxResults results and
     // the left and right ones. A longer file is refused unread.
     static constexpr std::size_t maxFileBytes =
-        XmlChildList::documentBytes ("allValue") + CurveFile::maxChildrenBytes + settingsBytes + textBytes +
-        XmlChildList::numberedBytes (CacheFiles::regWords, "reg", "regValue") +
-        XmlChildList::numberedBytes (CacheFiles::crossWords, "cross", "crossValue") +
-        XmlChildList::numberedBytes (CacheFiles::amplitudeWords, "amp", "ampValue") +
-        maxResults * XmlChildList::numberedBytes (CacheFiles::resultWords, "fft9", "fftValue") +
-        2 * XmlChildList::numberedBytes (CacheFiles::resultWords, "lrfft12", "fftValue") +
-        XmlChildList::numberedBytes (CacheFiles::spectrumWords, "psdl", "psdlValue") +
-        XmlChildList::numberedBytes (CacheFiles::spectrumWords, "psdr", "psdrValue");
+        XmlChildList::documentBytes (ParameterFormat::root) + CurveFile::maxChildrenBytes + settingsBytes + textBytes +
+        ParameterFormat::reg.bytes (CacheFiles::regWords) +
+        ParameterFormat::cross.bytes (CacheFiles::crossWords) +
+        ParameterFormat::amplitude.bytes (CacheFiles::amplitudeWords) +
+        maxResults * XmlChildList::numberedBytes (CacheFiles::resultWords, "fft9", ParameterFormat::resultAttribute) +
+        2 * XmlChildList::numberedBytes (CacheFiles::resultWords, "lrfft12", ParameterFormat::resultAttribute) +
+        ParameterFormat::leftSpectrum.bytes (CacheFiles::spectrumWords) +
+        ParameterFormat::rightSpectrum.bytes (CacheFiles::spectrumWords);
 
     // The file's contents, or nothing with the reason in `error` when the
     // file is missing, not a regular file, longer than maxFileBytes, not

@@ -110,6 +110,8 @@ void restore (MainContentComponent& main, const ParameterFileReader::Value& v)
     case Setting::textNote:
         main.bottomMeasureComponent.getTextNote()->setText (v.text, false);
         break;
+    case Setting::maxNum: // read into Contents::maxNum, never a restored value
+        break;
     }
 }
 

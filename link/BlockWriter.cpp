@@ -14,17 +14,17 @@ juce::String BlockWriter::cacheNameForMarker (int marker)
     switch (marker)
     {
     case regMarker:
-        return "reg";
+        return CacheFiles::regName;
     case crossMarker:
-        return "cross";
+        return CacheFiles::crossName;
     case amplitudeMarker:
-        return "amplitude";
+        return CacheFiles::amplitudeName;
     case despointMarker:
-        return "despoint";
+        return CacheFiles::despointName;
     case psdLeftMarker:
-        return "psd_L.bin";
+        return CacheFiles::leftSpectrumName;
     case psdRightMarker:
-        return "psd_R.bin";
+        return CacheFiles::rightSpectrumName;
     default:
         return {};
     }

@@ -21,15 +21,15 @@ std::size_t maxBytes (const juce::String& name)
 {
     const auto words = [&name]() -> std::size_t
     {
-        if (name == "reg")
+        if (name == regName)
             return regWords;
-        if (name == "cross")
+        if (name == crossName)
             return crossWords;
-        if (name == "amplitude")
+        if (name == amplitudeName)
             return amplitudeWords;
-        if (name == "despoint")
+        if (name == despointName)
             return despointWords;
-        if (name == "psd_L.bin" || name == "psd_R.bin")
+        if (name == leftSpectrumName || name == rightSpectrumName)
             return spectrumWords;
         if (name.startsWith ("reveivefft") && name.endsWith (".bin"))
             return resultWords;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "curve/CurveLimits.h"
+
 #include <juce_core/juce_core.h>
 
 // Where the device's data caches live: the user's Music folder. Every path
@@ -10,7 +12,15 @@ namespace CacheFiles
 {
 juce::File musicFolder();
 
-// Path of a named cache file, e.g. cachePath ("reg") or cachePath ("psd_L.bin").
+// The names the device's cache files are stored under.
+constexpr const char* regName = "reg";
+constexpr const char* crossName = "cross";
+constexpr const char* amplitudeName = "amplitude";
+constexpr const char* despointName = "despoint";
+constexpr const char* leftSpectrumName = "psd_L.bin";
+constexpr const char* rightSpectrumName = "psd_R.bin";
+
+// Path of a named cache file, e.g. cachePath (regName).
 juce::String cachePath (const juce::String& name);
 
 // Path of the measured-result file of trace n: "reveivefft" + n + ".bin".
@@ -24,7 +34,7 @@ juce::String resultPath (int traceNumber);
 constexpr std::size_t regWords = 14;
 constexpr std::size_t crossWords = 216;
 constexpr std::size_t amplitudeWords = 8192;
-constexpr std::size_t despointWords = 3 + 2 * 64;
+constexpr std::size_t despointWords = 3 + 2 * CurveLimits::maxBlockPoints;
 constexpr std::size_t resultWords = 2 + 1400;
 constexpr std::size_t spectrumWords = 262144;
 

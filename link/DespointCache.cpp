@@ -75,7 +75,7 @@ std::optional<DespointCache> DespointCache::read (const juce::String& path)
 {
     // A whole point block of 64 points is the file's ceiling. A larger file
     // is read only this far; whatever lies beyond counts as missing.
-    const auto bytes = CacheWords::readBytes (path, CacheFiles::maxBytes ("despoint"));
+    const auto bytes = CacheWords::readBytes (path, CacheFiles::maxBytes (CacheFiles::despointName));
 
     if (! bytes.has_value())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "curve/CurveLimits.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
@@ -17,7 +19,7 @@
 // end whose y is missing keeps its place.
 struct DespointCache
 {
-    static constexpr int maxPoints = 64;
+    static constexpr int maxPoints = CurveLimits::maxBlockPoints;
     static constexpr int maxHandles = maxPoints - 2;
     static constexpr int headerSize = 12;
 

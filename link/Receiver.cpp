@@ -8,6 +8,7 @@
 #include "link/CacheFiles.h"
 #include "link/DatagramScreen.h"
 #include "link/DespointCache.h"
+#include "link/LfeFormat.h"
 #include "link/MeterMaths.h"
 #include "link/RegisterCache.h"
 #include "link/ReplyTables.h"
@@ -225,7 +226,7 @@ void Receiver::restoreRegister()
         bottomPanelComponent == nullptr)
         return;
 
-    const auto reg = RegisterCache::read (CacheFiles::cachePath ("reg"));
+    const auto reg = RegisterCache::read (CacheFiles::cachePath (CacheFiles::regName));
 
     if (! reg.has_value())
         return;
@@ -252,7 +253,7 @@ void Receiver::restoreCurve()
     if (centerComponent == nullptr)
         return;
 
-    const auto cache = DespointCache::read (CacheFiles::cachePath ("despoint"));
+    const auto cache = DespointCache::read (CacheFiles::cachePath (CacheFiles::despointName));
 
     if (! cache.has_value())
         return;
@@ -288,7 +289,7 @@ void Receiver::pushSettingsBack (const juce::OSCMessage&)
         leftComponent == nullptr)
         return;
 
-    sendCommand.sendFOCommand (ReplyTables::outputCodeForMode (bottomSystemComponent->getMyMode()));
+    sendCommand.sendFOCommand (LfeFormat::pushedBackCodeForMode (bottomSystemComponent->getMyMode()));
     sendCommand.sendMUCommand (rightComponent->getMuteStatus() ? 1 : 0);
     sendCommand.sendGACommand (rightComponent->getMasterSliderValue());
     sendCommand.sendLVCommand (1, bottomPanelComponent->getSliderValueLevel1());

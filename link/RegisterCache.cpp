@@ -1,13 +1,14 @@
 #include "link/RegisterCache.h"
 
+#include "link/CacheFiles.h"
 #include "link/CacheWords.h"
-#include "link/ReplyTables.h"
+#include "link/LfeFormat.h"
 
 #include <cmath>
 
 std::optional<RegisterCache> RegisterCache::fromBytes (const void* data, size_t size)
 {
-    if (data == nullptr || size < (size_t)wordCount * 4)
+    if (data == nullptr || size < CacheFiles::regWords * 4)
         return std::nullopt;
 
     const auto word = [data] (std::size_t i) { return CacheWords::at (data, i); };
@@ -25,7 +26,7 @@ std::optional<RegisterCache> RegisterCache::fromBytes (const void* data, size_t 
     const auto outputCode = (juce::int64)word (9) - 48;
 
     if (outputCode >= 0 && outputCode <= 15)
-        reg.crossoverModeId = ReplyTables::crossoverModeId ((int)outputCode);
+        reg.crossoverModeId = LfeFormat::idForOutputCode ((int)outputCode);
 
     reg.micGain = (float)word (10);
 
@@ -39,7 +40,7 @@ std::optional<RegisterCache> RegisterCache::fromBytes (const void* data, size_t 
 
 std::optional<RegisterCache> RegisterCache::read (const juce::String& path)
 {
-    const auto bytes = CacheWords::readBytes (path, (std::size_t)wordCount * 4);
+    const auto bytes = CacheWords::readBytes (path, CacheFiles::regWords * 4);
 
     if (! bytes.has_value())
         return std::nullopt;

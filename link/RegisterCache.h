@@ -9,8 +9,6 @@
 // int32 words, of which four are settings of the panels.
 struct RegisterCache
 {
-    static constexpr int wordCount = 14;
-
     // Word 3, the master gain as the bits of a linear float factor, in dB;
     // none when it gives no finite level (a factor of 0 or less, or not a number).
     std::optional<float> masterGainDb;

@@ -61,42 +61,6 @@ std::optional<int> clockSourceComboId (int source, int rateCode)
     }
 }
 
-std::optional<int> crossoverModeId (int outputCode)
-{
-    switch (outputCode)
-    {
-    case 0:
-        return 1;
-    case 1:
-        return 4;
-    case 4:
-        return 3;
-    case 12:
-        return 2;
-    case 3:
-    case 5:
-    case 7:
-    case 13:
-    case 15:
-        return 5;
-    default:
-        return std::nullopt;
-    }
-}
-
-int outputCodeForMode (int mode)
-{
-    switch (mode)
-    {
-    case 2:
-        return 12;
-    case 3:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 int truncateToInt (float value)
 {
     if (std::isnan (value))

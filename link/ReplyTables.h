@@ -21,14 +21,6 @@ std::optional<juce::String> rateText (int rateCode);
 // nothing for sources other than 1 to 3.
 std::optional<int> clockSourceComboId (int source, int rateCode);
 
-// R,K: the LFE FORMAT id for an output-configuration code (register word 9
-// minus 48); nothing for codes outside the table.
-std::optional<int> crossoverModeId (int outputCode);
-
-// R,F: the F,O code sent back for a system mode: 12 for MAIN+1 SUB, 4 for
-// MAIN+2 SUB, 0 for every other mode.
-int outputCodeForMode (int mode);
-
 // A float truncated toward zero to int, as a C cast would, but defined for
 // every value: beyond the int range it saturates, and NaN gives 0.
 int truncateToInt (float value);

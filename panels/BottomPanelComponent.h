@@ -9,12 +9,6 @@
 #include <memory>
 #include <optional>
 
-// The leading whole number of a crossover label's text, as the device and the
-// parameter files expect it: blanks skipped, an optional minus sign, then the
-// digits up to the first other character; no digits give 0. Numbers beyond
-// the int range stop at its ends instead of wrapping.
-int crossoverFrequencyFromText (const juce::String& text);
-
 struct LfeFormat;
 
 // The output-band panel: four bands side by side, each with two level meters,

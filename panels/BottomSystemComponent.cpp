@@ -2,23 +2,10 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "link/LfeFormat.h"
 #include "panels/PanelFace.h"
 
 unsigned char BottomSystemComponent::mymode = 1;
-
-const LfeFormat* lfeFormatForId (int id)
-{
-    // "3-WAY" is mode 6: the response page's table of output codes has code 5 at 6.
-    static const LfeFormat formats[] = {
-        {1, 0, {false, true, false, false}, {false, false, false}}, // MAIN
-        {2, 12, {true, true, false, false}, {true, false, false}},  // MAIN+1 SUB
-        {3, 4, {true, true, false, false}, {true, false, false}},   // MAIN+2 SUB
-        {4, 1, {false, true, true, false}, {true, true, false}},    // 2-WAY
-        {6, 5, {true, true, true, false}, {true, true, false}},     // 3-WAY
-    };
-
-    return id >= 1 && id <= 5 ? &formats[id - 1] : nullptr;
-}
 
 BottomSystemComponent::BottomSystemComponent()
 {
@@ -122,7 +109,7 @@ void BottomSystemComponent::comboBoxChanged (juce::ComboBox* c)
 
 void BottomSystemComponent::lfeFormatChanged()
 {
-    const auto* format = lfeFormatForId (lfeFormatCombo.getSelectedId());
+    const auto* format = LfeFormat::forId (lfeFormatCombo.getSelectedId());
 
     if (format != nullptr)
     {

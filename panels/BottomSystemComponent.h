@@ -4,20 +4,6 @@
 
 #include "lookandfeel/CustomizeLookAndFeel.h"
 
-// What one LFE FORMAT choice means: the system mode, the output
-// configuration sent as F,O, which output bands are in use (bands 1 to 4)
-// and which crossover labels the user may edit.
-struct LfeFormat
-{
-    unsigned char mode;
-    int outputCode;
-    bool bandInUse[4];
-    bool freqEditable[3];
-};
-
-// The LFE FORMAT of combo id 1 to 5; nullptr for any other id.
-const LfeFormat* lfeFormatForId (int id);
-
 // The system-settings panel: clock source, sample clock, LFE FORMAT (the
 // system mode and the bands of the output-band panel) and filter taps, plus
 // a stereo format that is never shown.

@@ -8,6 +8,7 @@
 #include "app/MainComponent.h"
 #include "files/CurveEditorState.h"
 #include "files/DemoBackgroundThread.h"
+#include "files/ParameterFormat.h"
 #include "files/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "panels/PanelFace.h"
@@ -35,6 +36,78 @@ std::pair<int, juce::String> measurement (MainContentComponent& main)
 {
     auto& panel = main.bottomMeasureComponent;
     return {panel.getMaxNum(), panel.getTextNote()->getText()};
+}
+
+// A setting as the panels hold it now, for the parameter file.
+juce::var settingValue (MainContentComponent& main, ParameterFormat::Setting setting)
+{
+    using Setting = ParameterFormat::Setting;
+    auto& right = main.rightComponent;
+    const auto& system = main.bottomSystemComponent;
+    const auto& response = main.centerComponent.responsePage;
+    auto& bands = main.bottomPanelComponent;
+
+    switch (setting)
+    {
+    case Setting::micGain:
+        return (double)LeftComponent::getMlValue();
+    case Setting::signal:
+        return (double)LeftComponent::getNlValue();
+    case Setting::m48v:
+        return LeftComponent::getM48v();
+    case Setting::muteStatus:
+        return right.getMuteStatus();
+    case Setting::bypassStatus:
+        return right.getByPassStatus();
+    case Setting::masterValue:
+        return (double)right.getMasterSliderValue();
+    case Setting::anaAes:
+        return right.getAnalogComboValue();
+    case Setting::clockSource:
+        return system.getComboCSValue();
+    case Setting::sampleClock:
+        return system.getLabelSL();
+    case Setting::stereoFormat:
+        return system.getComboSFValue();
+    case Setting::with:
+        return system.getComboSubValue();
+    case Setting::amptitude:
+        return system.getComboFilterValue();
+    case Setting::red:
+        return response.getCurrentPosRed();
+    case Setting::green:
+        return response.getCurrentPosGreen();
+    case Setting::blue:
+        return response.getCurrentPosBlue();
+    case Setting::m1mute:
+        return bands.getM1Mute();
+    case Setting::m2mute:
+        return bands.getM2Mute();
+    case Setting::m3mute:
+        return bands.getM3Mute();
+    case Setting::m4mute:
+        return bands.getM4Mute();
+    case Setting::freq1:
+        return bands.getFreq1();
+    case Setting::freq2:
+        return bands.getFreq2();
+    case Setting::freq3:
+        return bands.getFreq3();
+    case Setting::level1:
+        return (double)bands.getSliderValueLevel1();
+    case Setting::level3:
+        return (double)bands.getSliderValueLevel3();
+    case Setting::level5:
+        return (double)bands.getSliderValueLevel5();
+    case Setting::level7:
+        return (double)bands.getSliderValueLevel7();
+    case Setting::maxNum:
+        return measurement (main).first;
+    case Setting::textNote:
+        return measurement (main).second;
+    }
+
+    return {};
 }
 
 // How long one heartbeat waits for its answer, and the pause between passes.
@@ -463,49 +536,12 @@ int TopComponent::SavePara (juce::File& file)
     if (main == nullptr)
         return 1;
 
-    const auto text = [] (auto value) { return juce::String (value); };
-    const auto flag = [] (bool on) { return juce::String (on ? 1 : 0); };
-    const auto real = [] (double value) { return XmlChildList::doubleText (value); };
-
-    const auto ml = LeftComponent::getMlValue();
-    const auto nl = LeftComponent::getNlValue();
-    const auto m48v = LeftComponent::getM48v();
     allValue.add (CurveEditorState::of (main->centerComponent.curveDesignPage.curveEditor).children());
-    allValue.add ("micGain", "ml", real (ml)).add ("signal", "nl", real (nl)).add ("m48v", "m48vValue", flag (m48v));
 
-    auto& right = main->rightComponent;
-    allValue.add ("muteStatus", "mute", flag (right.getMuteStatus()))
-        .add ("bypassStatus", "bypass", flag (right.getByPassStatus()))
-        .add ("masterValue", "masterValue", real (right.getMasterSliderValue()))
-        .add ("anaAes", "anaAes", text (right.getAnalogComboValue()));
+    for (const auto& element : ParameterFormat::settings)
+        allValue.add (element.tag, element.attribute,
+                      ParameterFormat::textOf (element.kind, settingValue (*main, element.setting)));
 
-    const auto& system = main->bottomSystemComponent;
-    allValue.add ("clockSource", "clockSource", text (system.getComboCSValue()))
-        .add ("sampleClock", "sampleClock", system.getLabelSL())
-        .add ("stereoFormat", "stereoFormat", text (system.getComboSFValue()))
-        .add ("with", "with", text (system.getComboSubValue()))
-        .add ("amptitude", "amptitude", text (system.getComboFilterValue()));
-
-    const auto& response = main->centerComponent.responsePage;
-    allValue.add ("red", "red", text (response.getCurrentPosRed()))
-        .add ("green", "green", text (response.getCurrentPosGreen()))
-        .add ("blue", "blue", text (response.getCurrentPosBlue()));
-
-    auto& bands = main->bottomPanelComponent;
-    allValue.add ("m1mute", "m1mute", flag (bands.getM1Mute()))
-        .add ("m2mute", "m2mute", flag (bands.getM2Mute()))
-        .add ("m3mute", "m3mute", flag (bands.getM3Mute()))
-        .add ("m4mute", "m4mute", flag (bands.getM4Mute()))
-        .add ("freq1", "freq1", text (bands.getFreq1()))
-        .add ("freq2", "freq2", text (bands.getFreq2()))
-        .add ("freq3", "freq3", text (bands.getFreq3()))
-        .add ("level1", "level1", real (bands.getSliderValueLevel1()))
-        .add ("level3", "level3", real (bands.getSliderValueLevel3()))
-        .add ("level5", "level5", real (bands.getSliderValueLevel5()))
-        .add ("level7", "level7", real (bands.getSliderValueLevel7()));
-
-    const auto [maxNum, note] = measurement (*main);
-    allValue.add ("maxNum", "maxNum", text (maxNum)).add ("textNote", "textNote", note);
     return 1;
 }
 

@@ -46,26 +46,6 @@ TEST (SampleClockText, RateCodesOfOTAndTheClockSourceChoice)
     EXPECT_FALSE (ReplyTables::clockSourceComboId (4, 3).has_value());
 }
 
-TEST (RegisterTables, OutputConfigurationCodesToCrossoverModesAndBack)
-{
-    const struct
-    {
-        int code, id;
-    } known[] = {{0, 1}, {1, 4}, {3, 5}, {4, 3}, {5, 5}, {7, 5}, {12, 2}, {13, 5}, {15, 5}};
-
-    for (const auto& k : known)
-        EXPECT_EQ (ReplyTables::crossoverModeId (k.code).value_or (-1), k.id) << k.code;
-
-    for (auto unknown : {-48, -1, 2, 6, 8, 11, 14, 16, 1000})
-        EXPECT_FALSE (ReplyTables::crossoverModeId (unknown).has_value()) << unknown;
-
-    // R,F: MAIN 0, MAIN+1 SUB 12, MAIN+2 SUB 4, and 0 for 2-WAY and 3-WAY too.
-    const int modes[][2] = {{1, 0}, {2, 12}, {3, 4}, {4, 0}, {6, 0}, {0, 0}, {5, 0}};
-
-    for (const auto& m : modes)
-        EXPECT_EQ (ReplyTables::outputCodeForMode (m[0]), m[1]) << "mode " << m[0];
-}
-
 TEST (TruncateToInt, TowardZeroAndDefinedForEveryFloat)
 {
     const struct

@@ -31,42 +31,6 @@ TEST (BottomSystemComponent, StartsWithMaster48kFullRangeMainAnd4096Taps)
     EXPECT_EQ (p.panel.getLabelSL(), "");
 }
 
-TEST (BottomSystemComponent, LfeFormatTable)
-{
-    struct Row
-    {
-        int id;
-        int mode;
-        int outputCode;
-        std::array<bool, 4> bands;
-        std::array<bool, 3> editable;
-    };
-
-    const Row rows[] = {
-        {1, 1, 0, {false, true, false, false}, {false, false, false}},
-        {2, 2, 12, {true, true, false, false}, {true, false, false}},
-        {3, 3, 4, {true, true, false, false}, {true, false, false}},
-        {4, 4, 1, {false, true, true, false}, {true, true, false}},
-        {5, 6, 5, {true, true, true, false}, {true, true, false}},
-    };
-
-    for (const auto& r : rows)
-    {
-        SCOPED_TRACE (r.id);
-        const auto* f = lfeFormatForId (r.id);
-        ASSERT_NE (f, nullptr);
-        EXPECT_EQ (f->mode, r.mode);
-        EXPECT_EQ (f->outputCode, r.outputCode);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ (f->bandInUse[i], r.bands[(size_t)i]) << "band " << i + 1;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ (f->freqEditable[i], r.editable[(size_t)i]) << "freq" << i + 1 << "Label";
-    }
-
-    for (int id : {0, -1, 6, 9, 1000})
-        EXPECT_EQ (lfeFormatForId (id), nullptr) << id;
-}
-
 // The setters select by id; an id without an item leaves the combo showing
 // none, so its getter returns 0.
 TEST (BottomSystemComponent, SettersSelectByIdAndGettersReturnZeroForNoItem)
