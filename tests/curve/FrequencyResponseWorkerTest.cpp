@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "tests/curve/FrequencyResponseFiles.h"
+#include "tests/curve/DistinctResults.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/TempMusicFolder.h"
@@ -13,7 +13,8 @@
 namespace
 {
 using Page = FrequencyResponseAndCrossoverComponent;
-using Kind = ResultTrace::Kind;
+using DistinctResults::expectedTrace;
+using DistinctResults::sentinel;
 
 constexpr int allPaths[] = {1, 2, 3, 4, 5, 11, 12};
 
@@ -82,40 +83,15 @@ protected:
         fillTraces ({});
     }
 
-    // Distinct contents per file, so that a trace tells which file it came from.
-    static ResultBytes resultOf (int fileNumber, int traceNumber)
-    {
-        ResultBytes result;
-        result.traceNumber = traceNumber;
-        result.magnitudes.assign ((size_t)ResultBytes::samples, 0.01f * (float)fileNumber);
-        return result;
-    }
-
     void writeResult (int fileNumber, int traceNumber)
     {
-        writeFile (music.file ("reveivefft" + juce::String (fileNumber) + ".bin"),
-                   resultOf (fileNumber, traceNumber).bytes());
+        DistinctResults::writeResult (music, fileNumber, traceNumber);
     }
 
     void writeResults (std::initializer_list<int> numbers)
     {
         for (auto n : numbers)
             writeResult (n, n);
-    }
-
-    // The trace that file n gives in path p.
-    static juce::Path expectedTrace (int fileNumber, int traceNumber, int pathNumber)
-    {
-        const auto bytes = resultOf (fileNumber, traceNumber).bytes();
-        const auto kind = pathNumber > 5 ? Kind::channel : Kind::point;
-        return ResultTrace::fromBytes (bytes.data(), bytes.size(), kind, 723, 327)->toPath();
-    }
-
-    static juce::Path sentinel()
-    {
-        juce::Path p;
-        p.addRectangle (1.0f, 2.0f, 3.0f, 4.0f);
-        return p;
     }
 
     static void fillTraces (const juce::Path& p)

@@ -2,7 +2,7 @@
 
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "curve/ResponseLoader.h"
-#include "tests/curve/FrequencyResponseFiles.h"
+#include "tests/curve/DistinctResults.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 
 namespace
 {
-using Kind = ResultTrace::Kind;
+using DistinctResults::expectedTrace;
+using DistinctResults::resultOf;
+using DistinctResults::sentinel;
 
 // The traces' numbers in the order the loader is given them.
 constexpr int traceNumbers[] = {1, 2, 3, 4, 5, 11, 12};
@@ -22,34 +24,9 @@ constexpr int traceNumbers[] = {1, 2, 3, 4, 5, 11, 12};
 class ResponseLoading : public ::testing::Test
 {
 protected:
-    // Distinct contents per file, so that a trace tells which file it came from.
-    static ResultBytes resultOf (int fileNumber, int traceNumber)
-    {
-        ResultBytes result;
-        result.traceNumber = traceNumber;
-        result.magnitudes.assign ((size_t)ResultBytes::samples, 0.01f * (float)fileNumber);
-        return result;
-    }
-
     void writeResult (int fileNumber, int traceNumber)
     {
-        writeFile (music.file ("reveivefft" + juce::String (fileNumber) + ".bin"),
-                   resultOf (fileNumber, traceNumber).bytes());
-    }
-
-    // The trace that file n gives in trace t.
-    static juce::Path expectedTrace (int fileNumber, int traceNumber, int trace)
-    {
-        const auto bytes = resultOf (fileNumber, traceNumber).bytes();
-        const auto kind = trace > 5 ? Kind::channel : Kind::point;
-        return ResultTrace::fromBytes (bytes.data(), bytes.size(), kind, 723, 327)->toPath();
-    }
-
-    static juce::Path sentinel()
-    {
-        juce::Path p;
-        p.addRectangle (1.0f, 2.0f, 3.0f, 4.0f);
-        return p;
+        DistinctResults::writeResult (music, fileNumber, traceNumber);
     }
 
     juce::Path& trace (int number)
