@@ -4,8 +4,6 @@
 #include "app/MainComponent.h"
 #include "curve/CrossoverMarkers.h"
 #include "curve/TraceClipper.h"
-#include "link/CacheFiles.h"
-#include "link/CacheWords.h"
 #include "link/LfeFormat.h"
 #include "panels/PanelFace.h"
 
@@ -31,15 +29,6 @@ const juce::Colour greenColour (222, 106, 16);
 // A measured response crosses the page a few times over at most; a trace
 // longer than this many page widths is drawn by its column spans.
 constexpr int longestStrokedTrace = 20;
-
-// Full reload request in mydisplayModeAll.
-constexpr int reloadAll = 13;
-
-// Files a full reload tries as point traces at most: the point files and,
-// by the channel numbers' range, the files up to 12, whose channel traces
-// are dropped by their trace numbers. Keeps a stray number from the device
-// from turning one pass into an endless run of file look-ups.
-constexpr int lastFileOfFullReload = 12;
 } // namespace
 
 FrequencyResponseAndCrossoverComponent::FrequencyResponseAndCrossoverComponent() : juce::Thread ("fft thread")
@@ -411,95 +400,5 @@ void FrequencyResponseAndCrossoverComponent::run()
 
 void FrequencyResponseAndCrossoverComponent::prepareData()
 {
-    // Every group asked for since the last pass is read, also when a later
-    // request has replaced the number before this pass could see it.
-    const auto outstanding = mydisplayMode.take();
-
-    const auto lastPointFile = [&outstanding]
-    {
-        const int number = mydisplayMode;
-        return juce::jmax (outstanding.points, LoadRequest::isPointRequest (number) ? number : 0);
-    };
-
-    const auto lastChannelFile = [&outstanding]
-    {
-        const int number = mydisplayMode;
-        return juce::jmax (outstanding.channels, LoadRequest::isChannelRequest (number) ? number : 0);
-    };
-
-    // The request is read again after each file, so a change during the
-    // pass moves the end.
-    for (int n = 1; n <= lastPointFile(); ++n)
-        loadResultFile (n, ResultTrace::Kind::point);
-
-    for (int n = 11; n <= lastChannelFile(); ++n)
-        loadResultFile (n, ResultTrace::Kind::channel);
-
-    auto expected = reloadAll;
-
-    if (mydisplayModeAll.compare_exchange_strong (expected, 0))
-    {
-        for (int n = 1; n <= juce::jmin ((int)mydisplayMode, lastFileOfFullReload); ++n)
-            loadResultFile (n, ResultTrace::Kind::point);
-
-        loadResultFile (11, ResultTrace::Kind::channel);
-        loadResultFile (12, ResultTrace::Kind::channel);
-    }
-}
-
-void FrequencyResponseAndCrossoverComponent::loadResultFile (int fileNumber, ResultTrace::Kind kind)
-{
-    const auto bytes = CacheWords::readBytes (CacheFiles::resultPath (fileNumber), ResultTrace::fullSize);
-
-    // A missing result leaves its trace as it was.
-    if (! bytes.has_value())
-        return;
-
-    auto trace = ResultTrace::fromBytes (bytes->getData(), bytes->getSize(), kind, layoutWidth, layoutHeight);
-
-    if (! trace)
-        return;
-
-    auto* destination = destinationFor (kind, trace->traceNumber);
-
-    if (destination == nullptr)
-        return;
-
-    // Built outside the lock, so paint never waits for a file.
-    auto path = trace->toPath();
-
-    const juce::ScopedLock sl (pathsLock);
-    destination->swapWithPath (path);
-}
-
-juce::Path* FrequencyResponseAndCrossoverComponent::destinationFor (ResultTrace::Kind kind, int traceNumber)
-{
-    if (kind == ResultTrace::Kind::point)
-    {
-        switch (traceNumber)
-        {
-        case 1:
-            return &myPath1;
-        case 2:
-            return &myPath2;
-        case 3:
-            return &myPath3;
-        case 4:
-            return &myPath4;
-        case 5:
-            return &myPath5;
-        default:
-            return nullptr;
-        }
-    }
-
-    switch (traceNumber)
-    {
-    case 11:
-        return &myPathL;
-    case 12:
-        return &myPathR;
-    default:
-        return nullptr;
-    }
+    loader.loadPass (mydisplayMode, mydisplayModeAll);
 }

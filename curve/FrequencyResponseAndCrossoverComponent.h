@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "curve/LoadRequest.h"
-#include "curve/ResultTrace.h"
+#include "curve/ResponseLoader.h"
 #include "lookandfeel/CustomizeLookAndFeel.h"
 
 #include <atomic>
@@ -69,8 +69,6 @@ private:
 
     void run() override;
     void prepareData();
-    void loadResultFile (int fileNumber, ResultTrace::Kind kind);
-    static juce::Path* destinationFor (ResultTrace::Kind kind, int traceNumber);
 
     std::unique_ptr<juce::TextButton> applyCrossOverButton;
     int currentPosBlue = 34;
@@ -88,6 +86,9 @@ private:
     // The worker never reads the component's bounds; it uses these copies,
     // taken at each layout.
     std::atomic<int> layoutWidth{0}, layoutHeight{0};
+    // The worker's load pass, filling the page's traces.
+    ResponseLoader loader{
+        {&myPath1, &myPath2, &myPath3, &myPath4, &myPath5, &myPathL, &myPathR}, pathsLock, layoutWidth, layoutHeight};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyResponseAndCrossoverComponent)
 };

@@ -1,4 +1,4 @@
-#include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
 
 namespace

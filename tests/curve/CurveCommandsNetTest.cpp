@@ -1,5 +1,5 @@
 #include "app/Globals.h"
-#include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/UdpListener.h"
 

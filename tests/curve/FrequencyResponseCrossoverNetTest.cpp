@@ -5,7 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "tests/curve/CurveTestHelpers.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/SentCommands.h"

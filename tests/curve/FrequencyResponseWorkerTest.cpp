@@ -2,19 +2,19 @@
 
 #include "app/Globals.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "tests/curve/FrequencyResponseFiles.h"
+#include "tests/curve/DistinctResults.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <climits>
 #include <functional>
-#include <map>
 
 namespace
 {
 using Page = FrequencyResponseAndCrossoverComponent;
-using Kind = ResultTrace::Kind;
+using DistinctResults::expectedTrace;
+using DistinctResults::sentinel;
 
 constexpr int allPaths[] = {1, 2, 3, 4, 5, 11, 12};
 
@@ -83,40 +83,15 @@ protected:
         fillTraces ({});
     }
 
-    // Distinct contents per file, so that a trace tells which file it came from.
-    static ResultBytes resultOf (int fileNumber, int traceNumber)
-    {
-        ResultBytes result;
-        result.traceNumber = traceNumber;
-        result.magnitudes.assign ((size_t)ResultBytes::samples, 0.01f * (float)fileNumber);
-        return result;
-    }
-
     void writeResult (int fileNumber, int traceNumber)
     {
-        writeFile (music.file ("reveivefft" + juce::String (fileNumber) + ".bin"),
-                   resultOf (fileNumber, traceNumber).bytes());
+        DistinctResults::writeResult (music, fileNumber, traceNumber);
     }
 
     void writeResults (std::initializer_list<int> numbers)
     {
         for (auto n : numbers)
             writeResult (n, n);
-    }
-
-    // The trace that file n gives in path p.
-    static juce::Path expectedTrace (int fileNumber, int traceNumber, int pathNumber)
-    {
-        const auto bytes = resultOf (fileNumber, traceNumber).bytes();
-        const auto kind = pathNumber > 5 ? Kind::channel : Kind::point;
-        return ResultTrace::fromBytes (bytes.data(), bytes.size(), kind, 723, 327)->toPath();
-    }
-
-    static juce::Path sentinel()
-    {
-        juce::Path p;
-        p.addRectangle (1.0f, 2.0f, 3.0f, 4.0f);
-        return p;
     }
 
     static void fillTraces (const juce::Path& p)
@@ -177,130 +152,6 @@ TEST_F (FrequencyResponseWorker, SetIsPreparedFalseEmptiesEveryTrace)
 
     for (auto n : allPaths)
         EXPECT_TRUE (tracePath (n).isEmpty()) << "path " << n;
-}
-
-struct PassCase
-{
-    const char* name;
-    int mode, modeAll;
-    std::map<int, int> files;  // file number -> trace number in it
-    std::map<int, int> filled; // path -> file number now in it; the others keep what they had
-    int modeAllAfter;
-};
-
-void PrintTo (const PassCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const std::map<int, int> everyFile{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {11, 11}, {12, 12}};
-
-class FrequencyResponseLoadPass : public FrequencyResponseWorker, public ::testing::WithParamInterface<PassCase>
-{
-};
-
-TEST_P (FrequencyResponseLoadPass, FillsThePathsOfTheRequest)
-{
-    const auto& c = GetParam();
-
-    for (auto [file, trace] : c.files)
-        writeResult (file, trace);
-
-    makePage();
-    fillTraces (sentinel());
-    Page::mydisplayMode = c.mode;
-    Page::mydisplayModeAll = c.modeAll;
-
-    ASSERT_TRUE (runPass());
-
-    for (auto n : allPaths)
-    {
-        const auto found = c.filled.find (n);
-
-        if (found == c.filled.end())
-            EXPECT_EQ (tracePath (n), sentinel()) << "path " << n << " should keep its trace";
-        else
-            EXPECT_EQ (tracePath (n), expectedTrace (found->second, c.files.at (found->second), n))
-                << "path " << n << " should hold file " << found->second;
-    }
-
-    EXPECT_EQ (Page::mydisplayModeAll.load(), c.modeAllAfter);
-}
-
-INSTANTIATE_TEST_SUITE_P (
-    Table, FrequencyResponseLoadPass,
-    ::testing::Values (
-        PassCase{"mode 0 reads no file", 0, 0, everyFile, {}, 0},
-        PassCase{"mode 3 reads points 1 to 3", 3, 0, everyFile, {{1, 1}, {2, 2}, {3, 3}}, 0},
-        PassCase{"mode 5 reads every point", 5, 0, everyFile, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 0},
-        PassCase{"a missing file keeps its path", 3, 0, {{1, 1}, {3, 3}, {4, 4}}, {{1, 1}, {3, 3}}, 0},
-        PassCase{"mode 11 reads the left channel", 11, 0, everyFile, {{11, 11}}, 0},
-        PassCase{"mode 12 reads both channels", 12, 0, everyFile, {{11, 11}, {12, 12}}, 0},
-        PassCase{"full reload with mode 0 reads both channels", 0, 13, everyFile, {{11, 11}, {12, 12}}, 0},
-        PassCase{"full reload with mode 2", 2, 13, everyFile, {{1, 1}, {2, 2}, {11, 11}, {12, 12}}, 0},
-        PassCase{"full reload with mode 12 reads every file",
-                 12,
-                 13,
-                 everyFile,
-                 {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {11, 11}, {12, 12}},
-                 0},
-        PassCase{"14 is no reload and stays", 0, 14, everyFile, {}, 14},
-        PassCase{"the trace number picks the path", 2, 0, {{1, 1}, {2, 4}}, {{1, 1}, {4, 2}}, 0},
-        PassCase{"a channel trace in a point file is dropped", 2, 0, {{1, 11}, {2, 2}}, {{2, 2}}, 0},
-        PassCase{"a point trace in a channel file is dropped", 12, 0, {{11, 3}, {12, 12}}, {{12, 12}}, 0},
-        PassCase{"a trace number of no path is dropped", 1, 0, {{1, 99}}, {}, 0},
-        PassCase{"a stray trace number from the device stays within the result files",
-                 INT_MAX,
-                 13,
-                 everyFile,
-                 {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {11, 11}, {12, 12}},
-                 0},
-        PassCase{
-            "a negative number reads the channels of a full reload only", -3, 13, everyFile, {{11, 11}, {12, 12}}, 0}));
-
-TEST_F (FrequencyResponseWorker, BadResultFilesDrawNothingFromGarbage)
-{
-    // Empty, cut in the header, all NaN, all infinite: the traces come out
-    // empty or stay as they were, and a pass still completes.
-    music.file ("reveivefft1.bin").replaceWithData ("", 0);
-    music.file ("reveivefft2.bin").replaceWithData ("\x02\x00", 2);
-
-    auto nanFile = resultOf (3, 3);
-    nanFile.magnitudes.assign ((size_t)ResultBytes::samples, std::numeric_limits<float>::quiet_NaN());
-    writeFile (music.file ("reveivefft3.bin"), nanFile.bytes());
-
-    auto infiniteFile = resultOf (4, 4);
-    infiniteFile.frequencies.assign ((size_t)ResultBytes::samples, std::numeric_limits<float>::infinity());
-    writeFile (music.file ("reveivefft4.bin"), infiniteFile.bytes());
-
-    // A short file draws what it holds: its first 10 samples.
-    auto shortFile = resultOf (5, 5).bytes();
-    shortFile.resize (ResultTrace::headerSize + (ResultBytes::samples + 10) * sizeof (float));
-    writeFile (music.file ("reveivefft5.bin"), shortFile);
-
-    auto& p = makePage();
-    fillTraces (sentinel());
-    Page::mydisplayMode = 5;
-    ASSERT_TRUE (runPass());
-
-    EXPECT_EQ (tracePath (1), sentinel());
-    EXPECT_EQ (tracePath (2), sentinel());
-    EXPECT_TRUE (tracePath (3).isEmpty());
-    EXPECT_TRUE (tracePath (4).isEmpty());
-
-    const auto five = tracePath (5);
-    int segments = 0;
-
-    for (juce::Path::Iterator it (five); it.next();)
-        ++segments;
-
-    EXPECT_EQ (segments, 10);
-    EXPECT_TRUE (five.getBounds().isFinite());
-
-    // Painting the page with whatever it holds is harmless.
-    juce::Image image (juce::Image::RGB, 723, 327, true);
-    juce::Graphics g (image);
-    p.paintEntireComponent (g, false);
 }
 
 TEST_F (FrequencyResponseWorker, ServesBothRequestsOfAParameterLoad)

@@ -1,7 +1,7 @@
 #include "files/CurveEditorState.h"
 #include "files/FileAlerts.h"
-#include "tests/curve/CurveTestHelpers.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 

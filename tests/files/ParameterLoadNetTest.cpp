@@ -2,8 +2,8 @@
 #include "app/MainComponent.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
-#include "tests/curve/CurveTestHelpers.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 

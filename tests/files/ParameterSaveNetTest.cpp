@@ -2,8 +2,8 @@
 #include "files/DemoBackgroundThread.h"
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
-#include "tests/curve/CurveTestHelpers.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 

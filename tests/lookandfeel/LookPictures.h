@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "tests/support/PixelChecks.h"
+#include "tests/support/SavePicture.h"
 
 // Pictures of single widgets drawn with a look, for pixel checks and for a
 // look by eye (kept in the temporary folder as looks-<name>.png).
@@ -19,13 +20,7 @@ inline juce::Image render (juce::Component& c, juce::Colour background = PixelCh
 
 inline void save (const juce::Image& image, const juce::String& name)
 {
-    const auto file =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("looks-" + name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    savePicture (image, "looks-" + name + ".png");
 }
 
 inline juce::Colour opaque (juce::Colour c)

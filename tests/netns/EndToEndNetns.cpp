@@ -11,15 +11,15 @@
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
 #include "link/Receiver.h"
-#include "tests/curve/CurveTestHelpers.h"
 #include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
-#include "tests/panels/LeftComponentParts.h"
-#include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/HeldUdpPorts.h"
+#include "tests/support/LeftComponentParts.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RightComponentParts.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <cstdlib>

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <string>
-#include <sys/types.h>
+#include "tests/support/SimDeviceProcess.h"
 
 // One simulated unit: the simdevice program running in a device namespace.
 // Started with its options, ready once it has printed READY; stopped (by
@@ -12,32 +9,28 @@ class SimUnit
 {
 public:
     SimUnit (const juce::String& netns, const juce::StringArray& options);
-    ~SimUnit();
 
     bool isReady() const { return ready; }
 
     // Waits up to timeoutMs for a line that starts with the prefix; the
     // lines read on the way are kept.
-    bool awaitLine (const juce::String& prefix, int timeoutMs);
+    bool awaitLine (const juce::String& prefix, int timeoutMs)
+    {
+        return device.waitForLine (prefix, timeoutMs).has_value();
+    }
 
     // Reads what the unit has printed so far (up to quietMs of quiet); a
     // later awaitLine looks only at what comes after.
-    void skipPrinted (int quietMs = 50);
+    void skipPrinted (int quietMs = 50) { device.skipPrinted (quietMs); }
 
     // Every line the unit has printed and this object has read so far.
-    const juce::StringArray& printed() const { return seen; }
+    const juce::StringArray& printed() const { return device.lines; }
 
     static juce::String program();
 
 private:
-    bool readLine (int timeoutMs);
-
-    pid_t pid = -1;
-    int out = -1;
+    SimDeviceProcess device;
     bool ready = false;
-    std::string pending;
-    juce::StringArray seen;
-    int searchedUpTo = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SimUnit)
 };

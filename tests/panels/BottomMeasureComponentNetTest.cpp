@@ -2,12 +2,12 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "tests/curve/CurveTestHelpers.h"
-#include "tests/panels/BottomMeasureParts.h"
-#include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/BottomMeasureParts.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/FileDialogs.h"
 #include "tests/support/OddFile.h"
+#include "tests/support/RightComponentParts.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 

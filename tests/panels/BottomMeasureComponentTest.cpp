@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "panels/BottomMeasureComponent.h"
-#include "tests/curve/CurveTestHelpers.h"
-#include "tests/panels/BottomMeasureParts.h"
+#include "tests/support/BottomMeasureParts.h"
+#include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
 

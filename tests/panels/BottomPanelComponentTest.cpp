@@ -3,6 +3,7 @@
 #include "panels/BottomPanelComponent.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/SavePicture.h"
 
 #include <cmath>
 #include <functional>
@@ -25,17 +26,6 @@ struct OutputBandPanel : ::testing::Test
 juce::Colour opaque (juce::Colour c)
 {
     return c.withAlpha ((juce::uint8)255);
-}
-
-// Keeps a rendered picture for a look by eye (in the temporary folder).
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    const auto file =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("bands-" + name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
 }
 } // namespace
 
@@ -315,7 +305,7 @@ TEST_F (OutputBandPanel, MetersShowTheirLevelUnderTheCoverAndMarkTheirPeak)
     // band 3's left meter at -10 with a louder peak at -40.
     panel.setLeftVerticalSlierValue (-30, 0, -75, -60, -10, 0, 0, 3, -30, 0, -75, -60, -40, 0, 0, 3);
     const auto image = render();
-    savePicture (image, "meters");
+    savePicture (image, "bands-meters.png");
 
     const juce::Colour red (200, 37, 6), orange (222, 106, 16), green (0, 136, 43);
     const auto covered = [] (juce::Colour c) { return c.getBrightness() < 0.3f; };
@@ -360,7 +350,7 @@ TEST_F (OutputBandPanel, MetersShowTheirLevelUnderTheCoverAndMarkTheirPeak)
 TEST_F (OutputBandPanel, PaintsTheFaceBordersPointersAndScale)
 {
     const auto image = render();
-    savePicture (image, "panel-at-start");
+    savePicture (image, "bands-panel-at-start.png");
 
     // face, outline and the three column borders
     EXPECT_EQ (opaque (image.getPixelAt (40, 293)), PixelChecks::face);
@@ -399,7 +389,7 @@ TEST_F (OutputBandPanel, ShowsMutesAndIndicatorsInTheirColours)
     panel.setM2Mute (true);
     panel.setM4Mute (true);
     const auto image = render();
-    savePicture (image, "three-way-muted");
+    savePicture (image, "bands-three-way-muted.png");
 
     // Left edge, middle height of each mute button: clear of the "M".
     const struct

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/PixelChecks.h"
+#include "tests/support/SavePicture.h"
 
 #include "BinaryData.h"
 #include "panels/BottomSaveComponent.h"
@@ -23,16 +24,6 @@ struct InfoPanel : ::testing::Test
 
     BottomSaveComponent panel;
 };
-
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("info-" + name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-}
 } // namespace
 
 TEST (VersionText, SplitsFirmwareAndControlModule)
@@ -99,7 +90,7 @@ TEST_F (InfoPanel, PictureFillsTheWidthAndNeverTakesTheMouse)
 {
     panel.setVersion ("1000203");
     const auto image = render();
-    savePicture (image, "panel");
+    savePicture (image, "info-panel.png");
 
     const auto opaque = [] (juce::Colour c) { return c.withAlpha ((juce::uint8)255); };
 

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "tests/support/SavePicture.h"
 #include "tests/support/SentCommands.h"
 
 #include <functional>
@@ -148,10 +149,7 @@ TEST_F (SystemPanelWire, OutputIndicatorsAreDrawnGreenForTheBandsInUse)
     const auto indicatorColours = [&] (const char* png)
     {
         const auto image = bands.createComponentSnapshot (bands.getLocalBounds(), true, 1.0f);
-        juce::File file (juce::String ("/tmp/") + png);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        savePicture (image, png);
 
         // Inside the rounded body, above the text.
         std::array<juce::Colour, 4> colours;
@@ -167,9 +165,5 @@ TEST_F (SystemPanelWire, OutputIndicatorsAreDrawnGreenForTheBandsInUse)
     pumpMessages (50);
     EXPECT_EQ (indicatorColours ("inpanel-bands-3way.png"), (std::array<juce::Colour, 4>{g, g, g, d}));
 
-    const auto whole = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
-    juce::File file ("/tmp/inpanel-mainview-3way.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (whole, out);
+    savePicture (view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f), "inpanel-mainview-3way.png");
 }

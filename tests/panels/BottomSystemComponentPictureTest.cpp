@@ -3,6 +3,7 @@
 #include "panels/BottomSystemComponent.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/SavePicture.h"
 
 namespace
 {
@@ -21,12 +22,7 @@ TEST (BottomSystemComponentPicture, FaceTitleLineAndBlackCombos)
     panel.setLabelSL ("48k Hz");
 
     const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
-    {
-        juce::File png ("/tmp/inpanel-system.png");
-        png.deleteFile();
-        juce::FileOutputStream out (png);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    savePicture (image, "inpanel-system.png");
 
     EXPECT_EQ (opaque (image.getPixelAt (10, 260)), PixelChecks::face);
     EXPECT_EQ (opaque (image.getPixelAt (0, 150)), juce::Colours::grey) << "outline";

@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "tests/panels/LeftComponentParts.h"
+#include "tests/support/LeftComponentParts.h"
 #include "tests/support/SentCommands.h"
 
 #include <functional>

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/panels/LeftComponentParts.h"
+#include "tests/support/LeftComponentParts.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/SavePicture.h"
 
 namespace
 {
@@ -10,11 +11,7 @@ const juce::Colour meterGreen{0, 136, 43};
 juce::Image render (juce::Component& c, const char* pngName)
 {
     auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-
-    // Kept for a look by eye.
-    juce::File ("/tmp").getChildFile (pngName).deleteFile();
-    juce::FileOutputStream out (juce::File ("/tmp").getChildFile (pngName));
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    savePicture (image, pngName);
     return image;
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/panels/LeftComponentParts.h"
+#include "tests/support/LeftComponentParts.h"
 #include "tests/support/PixelChecks.h"
 
 #include <cmath>

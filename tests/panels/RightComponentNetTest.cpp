@@ -3,9 +3,9 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "panels/RightComponent.h"
-#include "tests/panels/RightComponentParts.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/RightComponentParts.h"
 #include "tests/support/SentCommands.h"
 
 #include <functional>

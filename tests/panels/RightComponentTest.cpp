@@ -4,8 +4,9 @@
 
 #include "lookandfeel/MeterDrawing.h"
 #include "panels/RightComponent.h"
-#include "tests/panels/RightComponentParts.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RightComponentParts.h"
+#include "tests/support/SavePicture.h"
 
 #include <limits>
 
@@ -30,17 +31,6 @@ struct OutputPanel : ::testing::Test
     RightComponent panel;
     RightComponentParts parts{panel};
 };
-
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    const auto file =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("output-" + name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-}
 
 juce::Colour opaque (juce::Colour c)
 {
@@ -110,7 +100,7 @@ TEST_F (OutputPanel, WidgetsSitAtTheirFixedRectangles)
 TEST_F (OutputPanel, PictureShowsFaceScaleAndEngagedButtons)
 {
     const auto image = render();
-    savePicture (image, "at-start");
+    savePicture (image, "output-at-start.png");
 
     EXPECT_EQ (opaque (image.getPixelAt (8, 150)), PixelChecks::face);
     EXPECT_EQ (opaque (image.getPixelAt (0, 150)), juce::Colour (juce::Colours::grey));
@@ -151,7 +141,7 @@ TEST_F (OutputPanel, DisplaySettersShowReleasedStateInDarkGreen)
     EXPECT_EQ (parts.mute.getButtonText(), "MUTE");
 
     const auto image = render();
-    savePicture (image, "released");
+    savePicture (image, "output-released.png");
     EXPECT_EQ (opaque (image.getPixelAt (10, 342)), darkGreen);
     EXPECT_EQ (opaque (image.getPixelAt (78, 342)), darkGreen);
 
@@ -173,7 +163,7 @@ TEST_F (OutputPanel, MetersShowTheLevelUnderTheCover)
     EXPECT_EQ (parts.meter2.getValue(), -60.0);
 
     const auto image = render();
-    savePicture (image, "meters");
+    savePicture (image, "output-meters.png");
 
     EXPECT_LT (image.getPixelAt (18, 160).getBrightness(), 0.25f);
     EXPECT_EQ (opaque (image.getPixelAt (18, 172)), meterGreen);

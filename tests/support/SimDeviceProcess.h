@@ -17,7 +17,9 @@
 extern char** environ;
 
 // Runs the simulated device as a child process with a pipe to its standard
-// input and one from its standard output, which it writes line by line.
+// input and one from its standard output, which it writes line by line. The
+// program is looked up on the PATH when its name holds no folder, so that a
+// launcher such as "ip netns exec" can start the device.
 class SimDeviceProcess
 {
 public:
@@ -48,7 +50,7 @@ public:
 
         argv.push_back (nullptr);
 
-        if (posix_spawn (&pid, texts[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawnp (&pid, texts[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
             pid = -1;
 
         posix_spawn_file_actions_destroy (&actions);
@@ -107,6 +109,17 @@ public:
             if (now >= end || ! readSome ((int)(end - now)))
                 return std::nullopt;
         }
+    }
+
+    // Reads what it has printed until it stays quiet for quietMs; a later
+    // waitForLine looks only at what comes after.
+    void skipPrinted (int quietMs = 50)
+    {
+        while (readSome (quietMs))
+        {
+        }
+
+        cursor = lines.size();
     }
 
     // Exit status once it has ended by itself within timeoutMs, else nullopt.

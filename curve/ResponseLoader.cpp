@@ -1,0 +1,91 @@
+#include "curve/ResponseLoader.h"
+
+#include "link/CacheFiles.h"
+#include "link/CacheWords.h"
+
+namespace
+{
+// Files a full reload tries as point traces at most: the point files and,
+// by the channel numbers' range, the files up to 12, whose channel traces
+// are dropped by their trace numbers. Keeps a stray number from the device
+// from turning one pass into an endless run of file look-ups.
+constexpr int lastFileOfFullReload = 12;
+} // namespace
+
+ResponseLoader::ResponseLoader (Traces tracesToFill, juce::CriticalSection& tracesLock, const std::atomic<int>& w,
+                                const std::atomic<int>& h)
+    : traces (tracesToFill), lock (tracesLock), width (w), height (h)
+{
+}
+
+void ResponseLoader::loadPass (LoadRequest& request, std::atomic<int>& fullReload)
+{
+    // Every group asked for since the last pass is read, also when a later
+    // request has replaced the number before this pass could see it.
+    const auto outstanding = request.take();
+
+    const auto lastPointFile = [&request, &outstanding]
+    {
+        const int number = request;
+        return juce::jmax (outstanding.points, LoadRequest::isPointRequest (number) ? number : 0);
+    };
+
+    const auto lastChannelFile = [&request, &outstanding]
+    {
+        const int number = request;
+        return juce::jmax (outstanding.channels, LoadRequest::isChannelRequest (number) ? number : 0);
+    };
+
+    // The request is read again after each file, so a change during the
+    // pass moves the end.
+    for (int n = 1; n <= lastPointFile(); ++n)
+        loadResultFile (n, ResultTrace::Kind::point);
+
+    for (int n = 11; n <= lastChannelFile(); ++n)
+        loadResultFile (n, ResultTrace::Kind::channel);
+
+    auto expected = reloadAll;
+
+    if (fullReload.compare_exchange_strong (expected, 0))
+    {
+        for (int n = 1; n <= juce::jmin ((int)request, lastFileOfFullReload); ++n)
+            loadResultFile (n, ResultTrace::Kind::point);
+
+        loadResultFile (11, ResultTrace::Kind::channel);
+        loadResultFile (12, ResultTrace::Kind::channel);
+    }
+}
+
+void ResponseLoader::loadResultFile (int fileNumber, ResultTrace::Kind kind)
+{
+    const auto bytes = CacheWords::readBytes (CacheFiles::resultPath (fileNumber), ResultTrace::fullSize);
+
+    // A missing result leaves its trace as it was.
+    if (! bytes.has_value())
+        return;
+
+    auto trace = ResultTrace::fromBytes (bytes->getData(), bytes->getSize(), kind, width, height);
+
+    if (! trace)
+        return;
+
+    auto* destination = destinationFor (kind, trace->traceNumber);
+
+    if (destination == nullptr)
+        return;
+
+    // Built outside the lock, so paint never waits for a file.
+    auto path = trace->toPath();
+
+    const juce::ScopedLock sl (lock);
+    destination->swapWithPath (path);
+}
+
+juce::Path* ResponseLoader::destinationFor (ResultTrace::Kind kind, int traceNumber) const
+{
+    // The file's trace number picks the trace, not the file's own number.
+    if (kind == ResultTrace::Kind::point)
+        return traceNumber >= 1 && traceNumber <= 5 ? traces[(size_t)traceNumber - 1] : nullptr;
+
+    return traceNumber == 11 || traceNumber == 12 ? traces[(size_t)traceNumber - 6] : nullptr;
+}
