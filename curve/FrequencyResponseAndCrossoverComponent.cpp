@@ -6,7 +6,7 @@
 #include "curve/TraceClipper.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "app/Globals.h"
 #include "lookandfeel/MeterDrawing.h"
+#include "lookandfeel/PanelFace.h"
 #include "panels/BottomSystemComponent.h"
-#include "panels/PanelFace.h"
 
 #include <cmath>
 #include <limits>

@@ -2,10 +2,10 @@
 
 #include "app/Globals.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/TempMusicFolder.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <climits>
 #include <functional>

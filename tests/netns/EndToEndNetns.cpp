@@ -12,7 +12,6 @@
 #include "link/CacheWords.h"
 #include "link/Receiver.h"
 #include "tests/curve/CurveTestHelpers.h"
-#include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
 #include "tests/panels/LeftComponentParts.h"
@@ -21,6 +20,7 @@
 #include "tests/support/HeldUdpPorts.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <cstdlib>
 #include <functional>
