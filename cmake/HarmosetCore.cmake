@@ -1,8 +1,63 @@
-# One static library holds JUCE's modules and all of the application's own
-# code, compiled once; the application, the tests and the tools link it.
+# The application's code in two static libraries, and JUCE's modules in two
+# more, each compiled once:
+#
+#   HarmosetJuce     JUCE's modules that need no window (core, data
+#                    structures, events, graphics, OSC)
+#   HarmosetLogic    our code that needs no window; links only HarmosetJuce
+#   HarmosetJuceGui  juce_gui_basics
+#   HarmosetCore     the windows and panels; links all of the above
+#
+# The application links HarmosetCore; the plain unit tests of the windowless
+# code and the simulated device link only HarmosetLogic, so the linker
+# refuses a windowless unit that reaches for a window.
 
 set (HARMOSET_ROOT ${CMAKE_SOURCE_DIR})
 include (${CMAKE_CURRENT_LIST_DIR}/HarmosetSources.cmake)
+
+add_library (HarmosetJuce STATIC)
+target_link_libraries (HarmosetJuce
+    PRIVATE
+        ${HARMOSET_LOGIC_JUCE_MODULES}
+    PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+
+# One configuration for both halves: every module is announced to all of
+# JUCE's units and ours, as if all were linked to one target.
+set (harmoset_modules_available)
+foreach (module ${HARMOSET_JUCE_MODULES})
+    string (REPLACE "juce::" "" name ${module})
+    list (APPEND harmoset_modules_available JUCE_MODULE_AVAILABLE_${name}=1)
+endforeach()
+target_compile_definitions (HarmosetJuce PUBLIC ${HARMOSET_DEFINITIONS} ${harmoset_modules_available})
+
+# Re-export what JUCE's module targets give privately, so that users of the
+# library compile against the same configuration without recompiling JUCE.
+target_compile_definitions (HarmosetJuce INTERFACE
+    $<TARGET_PROPERTY:HarmosetJuce,COMPILE_DEFINITIONS>)
+target_include_directories (HarmosetJuce INTERFACE
+    $<TARGET_PROPERTY:HarmosetJuce,INCLUDE_DIRECTORIES>)
+
+# JUCE 7's listener list trips GCC 12's dangling-pointer check; the warning
+# is the framework's, not ours.
+target_compile_options (HarmosetJuce PUBLIC $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+
+# juce_gui_basics' own unit only (its module target would bring the other
+# modules' units again), under the configuration above.
+set (harmoset_gui_module_sources)
+foreach (module ${HARMOSET_GUI_JUCE_MODULES})
+    get_target_property (sources ${module} INTERFACE_SOURCES)
+    list (APPEND harmoset_gui_module_sources ${sources})
+endforeach()
+add_library (HarmosetJuceGui STATIC ${harmoset_gui_module_sources})
+target_link_libraries (HarmosetJuceGui PUBLIC HarmosetJuce)
+
+add_library (HarmosetLogic STATIC ${HARMOSET_LOGIC_SOURCES})
+target_include_directories (HarmosetLogic PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries (HarmosetLogic
+    PUBLIC
+        HarmosetJuce
+    PRIVATE
+        juce::juce_recommended_warning_flags)
 
 juce_add_binary_data (HarmosetAssets
     HEADER_NAME BinaryData.h
@@ -10,28 +65,11 @@ juce_add_binary_data (HarmosetAssets
     SOURCES ${HARMOSET_RESOURCES})
 set_target_properties (HarmosetAssets PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-add_library (HarmosetCore STATIC ${HARMOSET_SOURCES})
-
-target_compile_definitions (HarmosetCore PUBLIC ${HARMOSET_DEFINITIONS})
-
+add_library (HarmosetCore STATIC ${HARMOSET_GUI_SOURCES})
 target_link_libraries (HarmosetCore
-    PRIVATE
-        ${HARMOSET_JUCE_MODULES}
     PUBLIC
+        HarmosetLogic
+        HarmosetJuceGui
         HarmosetAssets
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-
-# Re-export what JUCE's module targets give privately, so that users of the
-# library compile against the same configuration without recompiling JUCE.
-target_compile_definitions (HarmosetCore INTERFACE
-    $<TARGET_PROPERTY:HarmosetCore,COMPILE_DEFINITIONS>)
-target_include_directories (HarmosetCore PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories (HarmosetCore INTERFACE
-    $<TARGET_PROPERTY:HarmosetCore,INCLUDE_DIRECTORIES>)
-
-# Warnings for our own code only; JUCE's module units compile in this
-# library too and are not ours to fix.
-set_source_files_properties (${HARMOSET_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
-# JUCE 7's listener list trips GCC 12's dangling-pointer check; the warning
-# is the framework's, not ours.
-target_compile_options (HarmosetCore PUBLIC $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+    PRIVATE
+        juce::juce_recommended_warning_flags)

@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 #include <cmath>
 #include <map>

@@ -1,6 +1,6 @@
 #include "curve/CurveDesignComponent.h"
 
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 CurveDesignComponent::CurveDesignComponent()
 {

@@ -5,7 +5,7 @@
 #include "curve/CrossoverMarkers.h"
 #include "curve/TraceClipper.h"
 #include "link/LfeFormat.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 #include <cmath>
 

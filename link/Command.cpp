@@ -7,8 +7,6 @@
 
 #include <arpa/inet.h>
 
-const char* const Command::addressPattern = "/juce/rotaryknob";
-
 Command::Command() = default;
 Command::~Command() = default;
 

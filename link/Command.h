@@ -13,7 +13,9 @@ class Command
 public:
     static constexpr int devicePort = 9001;
     static constexpr int discoveryPort = 12811;
-    static const char* const addressPattern;
+    // Defined here so that code which only builds or screens messages needs
+    // no sender.
+    static constexpr const char* addressPattern = "/juce/rotaryknob";
 
     // How long discovery listens for answers, whatever the machine's speed:
     // time for a unit that must first resolve this host's address, or wake

@@ -2,8 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "panels/MicCalUpload.h"
-#include "panels/PanelFace.h"
+#include "files/MicCalUpload.h"
+#include "lookandfeel/PanelFace.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "link/CrossoverFrequency.h"
 #include "link/LfeFormat.h"
 #include "lookandfeel/MeterDrawing.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "panels/BottomSaveComponent.h"
 
 #include "BinaryData.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 BottomSaveComponent::BottomSaveComponent()
 {

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "link/LfeFormat.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 unsigned char BottomSystemComponent::mymode = 1;
 

@@ -1,5 +1,5 @@
 #include "panels/CenterComponent.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "panels/CustomButton.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 CustomButton::CustomButton (const juce::String& buttonText, juce::Colour textColourToUse,
                             juce::Colour initialFillColour)

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "lookandfeel/MeterDrawing.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 #include <cmath>
 

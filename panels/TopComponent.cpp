@@ -1,17 +1,15 @@
-// The window system's own calls, to send the wait cursor out at once.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-
 #include "panels/TopComponent.h"
 
 #include "BinaryData.h"
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "app/WindowSystemFlush.h"
 #include "files/CurveEditorState.h"
 #include "files/DemoBackgroundThread.h"
 #include "files/ParameterFormat.h"
 #include "files/ParameterLoader.h"
 #include "link/CacheFiles.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 
 int TopComponent::again = 0;
 int TopComponent::timepasted = 0;
@@ -117,15 +115,6 @@ constexpr int pauseMs = 1000;
 // The answer wait is cut into slices so that a request to stop is seen
 // within one slice.
 constexpr int answerSliceMs = 20;
-
-void flushWindowSystem()
-{
-#if JUCE_LINUX
-    if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
-        if (auto* display = windowSystem->getDisplay())
-            juce::X11Symbols::getInstance()->xFlush (display);
-#endif
-}
 
 std::unique_ptr<juce::ShapeButton> makeShapeButton (const juce::Path& shape, juce::Colour normal, juce::Colour over,
                                                     juce::Colour down)

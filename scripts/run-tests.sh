@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs each fuzzer for a minute and
 # builds and runs every test twice: a plain build, and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning in
+# either build fails the run, as a failing test does.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh || exit 1
+bash scripts/install-deps.sh test || exit 1
 
 jobs=$(nproc)
 status=0
@@ -17,8 +18,13 @@ run_suite ()
         || { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j"$jobs" > "$dir.build.log" 2>&1 \
         || { tail -n 60 "$dir.build.log"; return 1; }
-    grep -E "warning:" "$dir.build.log" && echo "warnings in $dir (see above)"
-    (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" --timeout 300)
+    local result=0
+    if grep -E "warning:" "$dir.build.log"; then
+        echo "warnings in $dir (see above): the build must be free of them"
+        result=1
+    fi
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" --timeout 300) || result=1
+    return $result
 }
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

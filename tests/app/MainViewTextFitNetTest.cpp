@@ -3,8 +3,8 @@
 #include "app/MainComponent.h"
 #include "lookandfeel/ButtonEx.h"
 #include "panels/CustomButton.h"
-#include "tests/app/TextFit.h"
 #include "tests/support/MessagePump.h"
+#include "tools/shared/TextFit.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lookandfeel/SquareLookAndFeel.h"
-#include "tests/app/FixedTexts.h"
+#include "tools/shared/FixedTexts.h"
 
 TEST (TextFit, TheDefaultFaceIsTheEmbeddedOneWhereAvenirNextIsMissing)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "curve/ResultTrace.h"
-#include "tests/curve/FrequencyResponseFiles.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 #include "tests/support/TempMusicFolder.h"
 
 // Result files whose contents tell which file a trace came from, for the

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/support/PixelChecks.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <limits>
 

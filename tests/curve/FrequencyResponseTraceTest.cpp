@@ -2,7 +2,7 @@
 
 #include "curve/LoadRequest.h"
 #include "curve/ResultTrace.h"
-#include "tests/curve/FrequencyResponseFiles.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <limits>
 
@@ -166,7 +166,7 @@ TEST (ResultTrace, ShortFilesGiveTheSamplesTheyHold)
     const auto full = file.bytes();
     ASSERT_EQ (full.size(), ResultTrace::fullSize);
 
-    for (size_t size : {0, 1, 3})
+    for (size_t size : {0u, 1u, 3u})
         EXPECT_FALSE (ResultTrace::fromBytes (full.data(), size, Kind::point, width, height).has_value())
             << size << " bytes";
 

@@ -6,6 +6,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/TempMusicFolder.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <climits>
 #include <functional>

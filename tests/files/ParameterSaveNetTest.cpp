@@ -28,9 +28,9 @@ struct ParameterSave : public ::testing::Test
     }
 
     // Saves and waits for the outcome; the titles of the alerts shown.
-    juce::StringArray save (const juce::File& file)
+    juce::StringArray save (const juce::File& target)
     {
-        view.topComponent.startParameterSave (file);
+        view.topComponent.startParameterSave (target);
         return outcome();
     }
 
@@ -58,9 +58,9 @@ struct ParameterSave : public ::testing::Test
         return out.getMemoryBlock();
     }
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+    std::unique_ptr<juce::XmlElement> parse (const juce::File& saved)
     {
-        auto root = juce::parseXML (file);
+        auto root = juce::parseXML (saved);
         EXPECT_NE (root, nullptr);
         return root;
     }

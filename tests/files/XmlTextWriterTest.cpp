@@ -256,7 +256,7 @@ TEST (XmlTextWriter, AReplacedFileKeepsItsPermissions)
         return st.st_mode & 07777;
     };
 
-    for (const mode_t mode : {0600, 0640, 0664, 0755})
+    for (const mode_t mode : {0600u, 0640u, 0664u, 0755u})
     {
         const auto target = folder.getChildFile ("private.parameter");
         ASSERT_TRUE (target.replaceWithText ("old"));

@@ -3,7 +3,7 @@
 #include "lookandfeel/LookAndFeel101.h"
 #include "lookandfeel/LookAndFeel102.h"
 #include "lookandfeel/MeterDrawing.h"
-#include "panels/PanelFace.h"
+#include "lookandfeel/PanelFace.h"
 #include "tests/lookandfeel/LookPictures.h"
 
 #include <cmath>

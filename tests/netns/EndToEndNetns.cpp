@@ -11,7 +11,6 @@
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
 #include "link/Receiver.h"
-#include "tests/curve/FrequencyResponseFiles.h"
 #include "tests/netns/SimUnit.h"
 #include "tests/netns/TestNamespace.h"
 #include "tests/support/AlertWindows.h"
@@ -21,6 +20,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/RightComponentParts.h"
 #include "tests/support/TempMusicFolder.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <cstdlib>
 #include <functional>

@@ -5,7 +5,7 @@
 // Usage: response_paint_bench [paints]
 
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "tests/curve/FrequencyResponseFiles.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 // many without squeezing, the mean ratio of text width to box width, the
 // texts that are cut and those drawn whole only by squeezing them. Run it under Xvfb (the framework's desktop needs X).
 
-#include "tests/app/FixedTexts.h"
+#include "tools/shared/FixedTexts.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "panels/MicCalUpload.h"
+#include "files/MicCalUpload.h"
 
 #include "link/BlockWriter.h"
 #include "link/RegularFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/TextFit.h"
+#include "tools/shared/TextFit.h"
 
 #include <vector>
 

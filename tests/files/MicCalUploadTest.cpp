@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "files/MicCalUpload.h"
 #include "link/UploadFraming.h"
-#include "panels/MicCalUpload.h"
 #include "tests/link/CacheBlocks.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
