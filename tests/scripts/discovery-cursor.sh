@@ -65,7 +65,13 @@ while time.monotonic() - start < float(sys.argv[1]):
     time.sleep(0.005)
 PY
 watcher=$!
-sleep 0.2
+# The click only once the watcher has seen the usual cursor: on a busy
+# machine starting Python can take longer than any fixed pause.
+for _ in $(seq 200); do
+    [ -s "$home/cursor.txt" ] && break
+    sleep 0.05
+done
+sleep 0.05
 xdotool click 1
 wait $watcher || { echo "FAIL: cannot follow the cursor"; exit 1; }
 
