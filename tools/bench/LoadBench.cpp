@@ -14,6 +14,7 @@
 #include "files/ParameterFile.h"
 #include "files/ParameterFileReader.h"
 #include "link/CacheFiles.h"
+#include "tools/shared/BenchTiming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,18 +24,9 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double msSince (Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-}
-
-double median (std::vector<double> v)
-{
-    std::sort (v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using BenchTiming::Clock;
+using BenchTiming::median;
+using BenchTiming::msSince;
 
 long residentKiB()
 {

@@ -16,6 +16,7 @@
 #include "files/ParameterFileReader.h"
 #include "files/ParameterLoader.h"
 #include "link/CacheFiles.h"
+#include "tools/shared/BenchTiming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,18 +26,9 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double msSince (Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-}
-
-double median (std::vector<double> v)
-{
-    std::sort (v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using BenchTiming::Clock;
+using BenchTiming::median;
+using BenchTiming::msSince;
 
 void putWords (const juce::String& path, int count, juce::uint32 seed)
 {
