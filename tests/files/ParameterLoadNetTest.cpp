@@ -4,14 +4,13 @@
 #include "link/CacheWords.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,17 +304,11 @@ TEST_F (ParameterLoad, AResultFileTheDiskRefusesKeepsWhatItHeldAndIsReportedOnce
 
     std::pair<juce::StringArray, juce::StringArray> sent;
     {
-        const auto previous = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit (RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 1000;
-        setrlimit (RLIMIT_FSIZE, &small);
+        {
+            const FileSizeLimit fullDisk (1000);
+            view.topComponent.OpenPara (file);
+        }
 
-        view.topComponent.OpenPara (file);
-
-        setrlimit (RLIMIT_FSIZE, &old);
-        std::signal (SIGXFSZ, previous);
         sent.first = describe (device.drain (100));
     }
 

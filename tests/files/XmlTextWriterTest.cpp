@@ -1,9 +1,8 @@
 #include "files/XmlTextWriter.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,17 +172,11 @@ TEST (XmlTextWriter, ReplacesAFileAndReportsAFailedWrite)
     // The disk fills up in the middle of the write (a file size limit
     // stands in for it): the old file stays as it was, no temporary is left.
     {
-        const auto previous = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit (RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 100;
-        setrlimit (RLIMIT_FSIZE, &small);
-
-        const auto result = write (target, juce::String::repeatedString ("x", 100000));
-
-        setrlimit (RLIMIT_FSIZE, &old);
-        std::signal (SIGXFSZ, previous);
+        const auto result = [&]
+        {
+            const FileSizeLimit fullDisk (100);
+            return write (target, juce::String::repeatedString ("x", 100000));
+        }();
 
         EXPECT_TRUE (result.failed());
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
