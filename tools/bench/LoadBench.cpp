@@ -41,7 +41,9 @@ bool writeParameterFile (const juce::File& file, bool largest, juce::uint32 seed
     const ParameterFile::WordReader words = [largest, seed] (const juce::String& path, std::size_t maxWords)
     {
         const auto name = juce::File (path).getFileName();
-        const auto usual = name.startsWith ("psd") ? (std::size_t)32771 : CacheFiles::maxBytes (name) / 4;
+        // The spectra as large as a unit sends them today, the rest at their fixed sizes.
+        const auto isSpectrum = name == CacheFiles::leftSpectrumName || name == CacheFiles::rightSpectrumName;
+        const auto usual = isSpectrum ? (std::size_t)32771 : CacheFiles::maxBytes (name) / 4;
         const auto count = std::min (maxWords, largest ? CacheFiles::maxBytes (name) / 4 : usual);
 
         juce::Random random ((juce::int64)(seed * 7919u + (juce::uint32)name.hashCode()));

@@ -43,11 +43,14 @@ void putWords (const juce::String& path, int count, juce::uint32 seed)
 
 void makeCaches()
 {
-    putWords (CacheFiles::cachePath ("reg"), 14, 1);
-    putWords (CacheFiles::cachePath ("cross"), 216, 2);
-    putWords (CacheFiles::cachePath ("amplitude"), 8192, 3);
-    putWords (CacheFiles::cachePath ("psd_L.bin"), 32771, 4);
-    putWords (CacheFiles::cachePath ("psd_R.bin"), 32771, 5);
+    // The spectra as large as a unit sends them today.
+    constexpr int spectrumWords = 32771;
+
+    putWords (CacheFiles::cachePath (CacheFiles::regName), (int)CacheFiles::regWords, 1);
+    putWords (CacheFiles::cachePath (CacheFiles::crossName), (int)CacheFiles::crossWords, 2);
+    putWords (CacheFiles::cachePath (CacheFiles::amplitudeName), (int)CacheFiles::amplitudeWords, 3);
+    putWords (CacheFiles::cachePath (CacheFiles::leftSpectrumName), spectrumWords, 4);
+    putWords (CacheFiles::cachePath (CacheFiles::rightSpectrumName), spectrumWords, 5);
 
     for (int n : {1, 2, 3, 4, 5, 6, 11, 12})
         putWords (CacheFiles::resultPath (n), 1402, (juce::uint32)n + 10);
