@@ -191,6 +191,27 @@ TEST_F (ParameterLoad, WithoutTablesOrMaxNumSendsNoTableUploadAndRewritesTheLeft
     EXPECT_EQ (wordsOf (resultFile (12)), std::vector<juce::int32>{12});
 }
 
+// A press on the measurement panel after the processing counts a sixth
+// result, and a save then names six: every one of them goes back, up to the
+// nine that the one-digit names allow.
+TEST_F (ParameterLoad, SendsEveryResultTheFileCountsUpToNine)
+{
+    for (const auto& [written, loaded] : {std::pair{6, 6}, std::pair{12, 9}})
+    {
+        const auto [during, after] = load (write ("<maxNum maxNum=\"" + juce::String (written) + "\"/>"));
+
+        juce::StringArray expected ("MN " + juce::String (loaded));
+
+        for (int n = 1; n <= loaded; ++n)
+            expected.addArray (resultUpload (n));
+
+        expected.addArray (joined ({resultUpload (11), resultUpload (12)}));
+        EXPECT_EQ (during, expected) << written;
+        EXPECT_TRUE (resultFile (loaded).existsAsFile()) << written;
+        juce::ignoreUnused (after);
+    }
+}
+
 TEST_F (ParameterLoad, WritesEachResultFileInDocumentOrderFromItsOwnElements)
 {
     load (write ("<maxNum maxNum=\"1\"/><fft12 fftValue=\"30\"/><lrfft112 fftValue=\"99\"/>"
