@@ -2,17 +2,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Asynchronous alert boxes as the user would see them: the titles of the
-// alert windows on the desktop (needs a display: the suite runs under Xvfb).
-inline juce::StringArray shownAlertTitles()
+// Something of each alert window on the desktop, in order (needs a display:
+// the suite runs under Xvfb).
+template <typename Read> juce::StringArray eachShownAlert (Read read)
 {
-    juce::StringArray titles;
+    juce::StringArray values;
 
     for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
         if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            titles.add (alert->getName());
+            values.add (read (*alert));
 
-    return titles;
+    return values;
+}
+
+// Asynchronous alert boxes as the user would see them: their titles.
+inline juce::StringArray shownAlertTitles()
+{
+    return eachShownAlert ([] (const juce::AlertWindow& alert) { return alert.getName(); });
 }
 
 inline void closeAllAlerts()
@@ -26,11 +32,5 @@ inline void closeAllAlerts()
 // the framework gives screen readers).
 inline juce::StringArray shownAlertTexts()
 {
-    juce::StringArray texts;
-
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            texts.add (alert->getDescription());
-
-    return texts;
+    return eachShownAlert ([] (const juce::AlertWindow& alert) { return alert.getDescription(); });
 }
