@@ -40,7 +40,7 @@ juce::String FileAlerts::saveFailureTitle()
 
 juce::String FileAlerts::saveFailureMessage (const juce::File& file, const juce::String& reason)
 {
-    return saveFailureMessage (juce::Array<juce::File> {file}, reason);
+    return saveFailureMessage (juce::Array<juce::File>{file}, reason);
 }
 
 juce::String FileAlerts::saveFailureMessage (const juce::Array<juce::File>& files, const juce::String& reason)

@@ -92,8 +92,7 @@ struct Collector
 } // namespace
 
 juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& settings, int maxNum,
-                                   const WordReader& readWords, const Progress& progress,
-                                   const ShouldStop& shouldStop)
+                                   const WordReader& readWords, const Progress& progress, const ShouldStop& shouldStop)
 {
     const WordReader reader = readWords ? readWords : WordReader (CacheWords::readFile);
 
@@ -122,10 +121,8 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
                                ParameterFormat::leftRightPrefix + juce::String (n), ParameterFormat::resultAttribute);
 
             collect.report (0.4);
-            collect.spectrum (ParameterFormat::leftSpectrum,
-                           std::make_pair (0.5, 0.6));
+            collect.spectrum (ParameterFormat::leftSpectrum, std::make_pair (0.5, 0.6));
             collect.report (0.7);
-            collect.spectrum (ParameterFormat::rightSpectrum,
-                           std::make_pair (0.8, 0.9));
+            collect.spectrum (ParameterFormat::rightSpectrum, std::make_pair (0.8, 0.9));
         });
 }
