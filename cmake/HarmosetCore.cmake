@@ -32,14 +32,12 @@ target_compile_definitions (HarmosetJuce PUBLIC ${HARMOSET_DEFINITIONS} ${harmos
 
 # Re-export what JUCE's module targets give privately, so that users of the
 # library compile against the same configuration without recompiling JUCE.
+# The framework's headers come in as system headers: their warnings are the
+# framework's, and ours stay on for our code.
 target_compile_definitions (HarmosetJuce INTERFACE
     $<TARGET_PROPERTY:HarmosetJuce,COMPILE_DEFINITIONS>)
-target_include_directories (HarmosetJuce INTERFACE
+target_include_directories (HarmosetJuce SYSTEM INTERFACE
     $<TARGET_PROPERTY:HarmosetJuce,INCLUDE_DIRECTORIES>)
-
-# JUCE 7's listener list trips GCC 12's dangling-pointer check; the warning
-# is the framework's, not ours.
-target_compile_options (HarmosetJuce PUBLIC $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
 
 # juce_gui_basics' own unit only (its module target would bring the other
 # modules' units again), under the configuration above.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs each fuzzer for a minute and
 # builds and runs every test twice: a plain build, and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning in
-# either build fails the run, as a failing test does.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Both builds treat
+# warnings in the project's own code as errors, so a warning fails the run
+# as a failing test does, also when the folder was built before.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,17 +15,11 @@ status=0
 run_suite ()
 {
     local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir.configure.log" 2>&1 \
-        || { cat "$dir.configure.log"; return 1; }
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARMOSET_WARNINGS_AS_ERRORS=ON "$@" \
+        > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j"$jobs" > "$dir.build.log" 2>&1 \
-        || { tail -n 60 "$dir.build.log"; return 1; }
-    local result=0
-    if grep -E "warning:" "$dir.build.log"; then
-        echo "warnings in $dir (see above): the build must be free of them"
-        result=1
-    fi
-    (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" --timeout 300) || result=1
-    return $result
+        || { grep -E "error:|warning:" "$dir.build.log" | head -n 40; tail -n 20 "$dir.build.log"; return 1; }
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" --timeout 300)
 }
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

@@ -126,4 +126,74 @@ TEST (TraceClipper, ColumnSpansOfNoColumnsAndOfFarEnds)
         EXPECT_NEAR (spans[c]->getEnd(), 5.0f, 0.001f) << "column " << c;
     }
 }
+
+// Lines on the area's own edges are inside it: each keeps its whole length.
+TEST (TraceClipper, LinesOnTheEdgesKeepTheirLength)
+{
+    struct
+    {
+        const char* name;
+        juce::Point<float> from, to;
+    } const cases[] = {
+        {"left edge", {0, 20}, {0, 300}},
+        {"right edge", {723, 20}, {723, 300}},
+        {"top edge", {30, 0}, {700, 0}},
+        {"bottom edge", {30, 327}, {700, 327}},
+        {"bottom edge, right to left", {700, 327}, {30, 327}},
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Path line;
+        line.startNewSubPath (c.from);
+        line.lineTo (c.to);
+
+        EXPECT_NEAR (TraceClipper::length (TraceClipper::clip (line, page)), c.from.getDistanceFrom (c.to), 0.001)
+            << c.name;
+    }
+}
+
+// A steep line's end columns hold only their part of it: the first starts at
+// the line's start, the last ends at its end.
+TEST (TraceClipper, ColumnSpansOfSteepLinesEndAtTheirEnds)
+{
+    struct
+    {
+        const char* name;
+        juce::Point<float> from, to;
+        std::vector<juce::Range<float>> spans; // columns 0, 1, 2, ...
+    } const cases[] = {
+        {"falling", {0.5f, 0}, {2.5f, 20}, {{0, 5}, {5, 15}, {15, 20}}},
+        {"falling, drawn backwards", {2.5f, 20}, {0.5f, 0}, {{0, 5}, {5, 15}, {15, 20}}},
+        {"rising", {0.5f, 20}, {2.5f, 0}, {{15, 20}, {5, 15}, {0, 5}}},
+        {"ending inside its last column",
+         {0.25f, 0},
+         {3.75f, 35},
+         {{0, 7.5f}, {7.5f, 17.5f}, {17.5f, 27.5f}, {27.5f, 35}}},
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Path line;
+        line.startNewSubPath (c.from);
+        line.lineTo (c.to);
+
+        const auto spans = TraceClipper::columnSpans (line, 6);
+        ASSERT_EQ (spans.size(), 6u) << c.name;
+
+        for (size_t column = 0; column < spans.size(); ++column)
+        {
+            const auto expected = column < c.spans.size() ? std::optional<juce::Range<float>> (c.spans[column])
+                                                          : std::optional<juce::Range<float>>();
+            ASSERT_EQ (spans[column].has_value(), expected.has_value()) << c.name << ", column " << column;
+
+            if (expected)
+            {
+                EXPECT_NEAR (spans[column]->getStart(), expected->getStart(), 0.001f)
+                    << c.name << ", column " << column;
+                EXPECT_NEAR (spans[column]->getEnd(), expected->getEnd(), 0.001f) << c.name << ", column " << column;
+            }
+        }
+    }
+}
 } // namespace

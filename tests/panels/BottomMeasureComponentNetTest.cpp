@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/KorvadApplication.h"
 #include "app/MainComponent.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/BottomMeasureParts.h"
@@ -384,4 +385,27 @@ TEST_F (MeasureWire, SelectMicCalOpensTheChooserAndUploadsTheTypedFile)
     EXPECT_FALSE (user.takesOtherExtensions);
     EXPECT_EQ (receivedBlocks (device), juce::StringArray ({"4:204", "1024", "476", "4:85"}));
     EXPECT_EQ (parts.label().getText(), file.getFullPathName());
+}
+
+// The upload holds the whole window deaf while its blocks go out; once they
+// are out, the window hears again.
+TEST (MeasureUpload, TheWindowHearsAgainAfterAnUpload)
+{
+    TempMusicFolder home;
+    KorvadApplication::MainWindow window ("QYD");
+    pumpMessages (50);
+
+    auto* view = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    ASSERT_NE (view, nullptr);
+    ASSERT_EQ (view->getParentComponent(), &window);
+
+    const auto file = writeFile (home, "mic.txt", 1500);
+    view->bottomMeasureComponent.uploadMicCal (file);
+    BottomMeasureParts parts{view->bottomMeasureComponent};
+    ASSERT_EQ (parts.label().getText(), file.getFullPathName());
+
+    bool self = false, children = false;
+    window.getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self);
+    EXPECT_TRUE (children);
 }

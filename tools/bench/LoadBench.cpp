@@ -5,6 +5,10 @@
 // different large files.
 //
 //   load_bench [runs] [files]
+//   load_bench --short
+//
+// The short run (one run, two large files, a small file of distinct names)
+// is the one the test suite makes, to see that the bench still runs.
 //
 // Works in a temporary folder; needs xmllint (libxml2-utils). Two full-size
 // files are timed: the usual one (spectra of 32,771 words, six results,
@@ -121,8 +125,9 @@ bool compareWithXmllint (const char* what, const juce::File& file, int runs)
 
 int main (int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max (1, std::atoi (argv[1])) : 3;
-    const int files = argc > 2 ? std::max (2, std::atoi (argv[2])) : 10;
+    const bool quick = argc > 1 && juce::String (argv[1]) == "--short";
+    const int runs = quick ? 1 : argc > 1 ? std::max (1, std::atoi (argv[1])) : 3;
+    const int files = quick ? 2 : argc > 2 ? std::max (2, std::atoi (argv[2])) : 10;
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::createTempFile ("load_bench");
@@ -138,8 +143,13 @@ int main (int argc, char** argv)
         || ! compareWithXmllint ("largest file a save writes", largest, runs))
         return 1;
 
-    for (const auto& [what, bytes] : {std::pair<const char*, std::size_t> ("100 MB", (std::size_t)100 << 20),
-                                      {"just under the limit", ParameterFileReader::maxFileBytes - 64}})
+    std::vector<std::pair<const char*, std::size_t>> distinctSizes{{"1 MB", (std::size_t)1 << 20}};
+
+    if (! quick)
+        distinctSizes = {{"100 MB", (std::size_t)100 << 20},
+                         {"just under the limit", ParameterFileReader::maxFileBytes - 64}};
+
+    for (const auto& [what, bytes] : distinctSizes)
     {
         const auto distinct = folder.getChildFile ("distinct.parameter");
         writeDistinctNames (distinct, bytes);

@@ -4,6 +4,8 @@
 //
 //   save_bench [runs]
 //
+// (One run is the short one the test suite makes, to see that it still runs.)
+//
 // Works in a temporary HOME (its Music folder holds the generated caches:
 // the three tables, two spectra of 32,771 words and eight results of 5,608
 // bytes, some 85,000 elements). Needs a display for the progress window
@@ -30,6 +32,11 @@ using BenchTiming::Clock;
 using BenchTiming::median;
 using BenchTiming::msSince;
 
+// A file saved after the processing: six point results, then the left and
+// right ones.
+constexpr int pointResults = 6;
+constexpr int savedResults = pointResults + 2;
+
 void putWords (const juce::String& path, int count, juce::uint32 seed)
 {
     juce::MemoryOutputStream bytes;
@@ -52,7 +59,10 @@ void makeCaches()
     putWords (CacheFiles::cachePath (CacheFiles::leftSpectrumName), spectrumWords, 4);
     putWords (CacheFiles::cachePath (CacheFiles::rightSpectrumName), spectrumWords, 5);
 
-    for (int n : {1, 2, 3, 4, 5, 6, 11, 12})
+    for (int n = 1; n <= pointResults; ++n)
+        putWords (CacheFiles::resultPath (n), 1402, (juce::uint32)n + 10);
+
+    for (int n : {11, 12})
         putWords (CacheFiles::resultPath (n), 1402, (juce::uint32)n + 10);
 }
 
@@ -66,7 +76,8 @@ XmlChildList settings()
                      "stereoFormat", "with", "amptitude", "red", "green", "blue", "freq1", "freq2"})
         list.add (tag, tag, "190");
 
-    list.add ("maxNum", "maxNum", "6").add ("textNote", "textNote", "living room, <front> & \"rear\"");
+    list.add ("maxNum", "maxNum", juce::String (pointResults))
+        .add ("textNote", "textNote", "living room, <front> & \"rear\"");
     return list;
 }
 
@@ -115,7 +126,7 @@ double longestGap (int ms)
 double stallDuringSave (const juce::File& target)
 {
     StallMeter meter;
-    (new DemoBackgroundThread (6, target, settings()))->launchThread();
+    (new DemoBackgroundThread (pointResults, target, settings()))->launchThread();
 
     for (int i = 0; i < 1000 && ! alertShown (" "); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
@@ -153,7 +164,7 @@ int main (int argc, char** argv)
     for (int i = 0; i < runs; ++i)
     {
         const auto start = Clock::now();
-        const auto result = ParameterFile::write (target, list, 6);
+        const auto result = ParameterFile::write (target, list, pointResults);
         ours.push_back (msSince (start));
 
         if (result.failed())
@@ -167,9 +178,15 @@ int main (int argc, char** argv)
         const auto contents = ParameterFileReader::read (target, error);
         reads.push_back (msSince (readStart));
 
-        if (! contents.has_value() || contents->results.size() != 7)
+        if (! contents.has_value())
         {
             std::printf ("the saved file did not read back: %s\n", error.toRawUTF8());
+            return 1;
+        }
+
+        if (contents->results.size() != (size_t)savedResults)
+        {
+            std::printf ("the saved file read back with %zu results, not %d\n", contents->results.size(), savedResults);
             return 1;
         }
 

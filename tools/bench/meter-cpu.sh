@@ -9,7 +9,8 @@
 # (30 s by default; the first 5 s of start-up are left out). No unit is
 # chosen, so the replies carry the empty unit address, which the
 # application then takes as its own. Prints the application's CPU time
-# over the wall time of the measurement.
+# over the wall time of the measurement. The test suite runs it for two
+# seconds, to see that it still runs.
 set -euo pipefail
 
 app=$(readlink -f "$1")
@@ -23,8 +24,11 @@ ip link set lo up
 
 HOME=$(mktemp -d) && mkdir -p "$HOME/Music" && export HOME
 xvfb-run -a -s "-screen 0 1280x1024x24" "$app" > /dev/null 2>&1 &
+xvfb=$!
 sleep 5
-pid=$(pgrep -n -f "^$app" || true)
+# The application this script started (a child of its xvfb-run), not
+# another run of the same program.
+pid=$(pgrep -n -P "$xvfb" -f "^$app" || true)
 [ -n "$pid" ] || { echo "the application did not start" >&2; exit 1; }
 
 python3 - "$rate" "$seconds" <<'PY' &
