@@ -155,8 +155,10 @@ TEST (ParameterFileReader, StoresTableWordsAtTheIndexTheirTagNames)
     for (const auto& c : cases)
     {
         const auto contents = readChildren (c.children);
+        const auto& table = contents.*(c.table);
         EXPECT_EQ (contents.tablesSeen, c.seen) << c.children;
-        EXPECT_EQ ((contents.*(c.table))[(size_t)c.index], c.value) << c.children;
+        ASSERT_LT ((size_t)c.index, table.size()) << c.children;
+        EXPECT_EQ (table[(size_t)c.index], c.value) << c.children;
     }
 }
 
