@@ -4,9 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
-#include <vector>
-
 // Collects the cache files and writes a parameter file on its own thread,
 // behind a modal progress window ("busy saving parameters", no cancel
 // button), then tells the user how it went and deletes itself. Made on
@@ -25,30 +22,13 @@ public:
     // Collects the cache files' words and writes the file.
     void saveBinFile();
 
-    // Longest a save waits for a run of data blocks to end.
-    static constexpr int quietWaitMs = 2000;
-
 private:
-    struct WriterState
-    {
-        bool filling = false;
-        juce::uint32 blocks = 0;
-    };
-
-    // The block writer's state, taken under the message-manager lock;
-    // nothing when the lock cannot be had, which stops the save.
-    std::optional<WriterState> writerState();
-
-    std::optional<std::vector<juce::int32>> readWhenQuiet (const juce::String& path, std::size_t maxWords);
-
     const int maxNum;
     const juce::File chosenSave;
     XmlChildList allValue;
 
     // Ok only once the file has been written in full.
     juce::Result result = juce::Result::fail ("The save did not finish");
-    juce::uint32 quietDeadline = 0;
-    bool stopped = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoBackgroundThread)
 };

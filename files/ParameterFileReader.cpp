@@ -104,11 +104,13 @@ std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element
 }
 
 // A table element: the tag holds the table's prefix, the word's index
-// follows it.
+// follows it. A table grows to take an index up to its cache file's ceiling.
 struct TableElement
 {
     const ParameterFormat::Table& format;
     std::vector<juce::int32> ParameterFileReader::Contents::*table;
+
+    std::size_t ceiling() const { return CacheFiles::maxBytes (format.file) / 4; }
 };
 
 // Tried in this order; the first prefix the tag contains wins (letter case counts).
@@ -204,8 +206,11 @@ public:
             auto& table = contents.*(t.table);
             const auto index = indexIn (tag, (int)std::strlen (t.format.prefix));
 
-            if (index >= 0 && index < (int)table.size())
+            if (index >= 0 && (std::size_t)index < t.ceiling())
             {
+                if ((std::size_t)index >= table.size())
+                    table.resize ((std::size_t)index + 1, 0);
+
                 table[(std::size_t)index] = intAttribute (e, t.format.attribute);
                 contents.tablesSeen = true;
             }
@@ -245,7 +250,7 @@ private:
         {
             const auto index = indexIn (tag, indexFrom);
 
-            if (index >= 0 && index < Reader::resultWords)
+            if (index >= 0 && (std::size_t)index < CacheFiles::resultWords)
                 words.emplace_back (index, intAttribute (e, ParameterFormat::resultAttribute));
         };
 

@@ -32,15 +32,12 @@ public:
     };
 
     // One measured result: its words in document order, each with the index
-    // its element names (always within resultWords).
+    // its element names (always within CacheFiles::resultWords).
     struct Result
     {
         int number = 0;
         std::vector<std::pair<int, juce::int32>> words;
     };
-
-    static constexpr int psdWords = 128 * 256 + 3;
-    static constexpr int resultWords = 8192;
 
     // An element's result number is one digit, so maxNum is kept within
     // 0 .. maxResults (the measurement panel itself counts up to six).
@@ -59,12 +56,13 @@ public:
         std::vector<Value> settings;
         CurveFile::Stored curve;
 
-        // Words the file does not give are 0.
+        // Words the file does not give are 0. A spectrum holds the usual
+        // count of words, or as many as the file gives, up to its ceiling.
         std::vector<juce::int32> reg = std::vector<juce::int32> (CacheFiles::regWords);
         std::vector<juce::int32> cross = std::vector<juce::int32> (CacheFiles::crossWords);
         std::vector<juce::int32> amp = std::vector<juce::int32> (CacheFiles::amplitudeWords);
-        std::vector<juce::int32> psdl = std::vector<juce::int32> (psdWords);
-        std::vector<juce::int32> psdr = std::vector<juce::int32> (psdWords);
+        std::vector<juce::int32> psdl = std::vector<juce::int32> (CacheFiles::usualSpectrumWords);
+        std::vector<juce::int32> psdr = std::vector<juce::int32> (CacheFiles::usualSpectrumWords);
         bool tablesSeen = false;
 
         int maxNum = 0;

@@ -1,6 +1,7 @@
 #include "files/ParameterUpload.h"
 
 #include "link/BlockWriter.h"
+#include "link/CacheFiles.h"
 #include "link/UploadFraming.h"
 
 namespace
@@ -21,7 +22,7 @@ void appendRun (std::vector<juce::MemoryBlock>& blocks, int marker, const std::v
 
 std::vector<juce::int32> ParameterUpload::resultBuffer (const ParameterFileReader::Result& result)
 {
-    std::vector<juce::int32> buffer (ParameterFileReader::resultWords);
+    std::vector<juce::int32> buffer (CacheFiles::resultWords);
 
     for (const auto& [index, word] : result.words)
         buffer[(size_t)index] = word;
@@ -42,7 +43,8 @@ juce::MemoryBlock ParameterUpload::resultFileBytes (const ParameterFileReader::R
 std::vector<juce::MemoryBlock> ParameterUpload::resultBlocks (const ParameterFileReader::Result& result)
 {
     const auto buffer = resultBuffer (result);
-    const juce::int32 header[] = {BlockWriter::resultHeaderWord, result.number, sentValues};
+    constexpr auto values = CacheFiles::resultValues;
+    const juce::int32 header[] = {BlockWriter::resultHeaderWord, result.number, (juce::int32)values};
 
     std::vector<juce::MemoryBlock> blocks;
     juce::MemoryOutputStream headerBlock;
@@ -51,7 +53,7 @@ std::vector<juce::MemoryBlock> ParameterUpload::resultBlocks (const ParameterFil
         headerBlock.writeInt (word);
 
     blocks.push_back (headerBlock.getMemoryBlock());
-    append (blocks, buffer.data() + firstSentWord, sentValues);
+    append (blocks, buffer.data() + CacheFiles::resultWords - values, values);
     blocks.push_back (UploadFraming::marker (BlockWriter::endOfResultMarker));
     return blocks;
 }

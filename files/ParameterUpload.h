@@ -7,16 +7,12 @@
 #include <vector>
 
 // What loading a parameter file gives the device and the measured-result
-// cache files: each result as its header [170, n, 1400], its 1400 values in
-// data blocks and [187]; the tables and spectra between their markers and 85.
+// cache files: each result as its header [170, n, 1400], its 1400 values
+// (CacheFiles::resultValues) in data blocks and [187]; the tables and spectra
+// between their markers and 85.
 class ParameterUpload
 {
 public:
-    // The values of a result sent after its header: words 2 to 1401 of the
-    // result buffer (words 0 and 1, the number and count, are not sent).
-    static constexpr int firstSentWord = 2;
-    static constexpr int sentValues = 1400;
-
     // A result's words placed at their indexes; words it does not give are 0.
     static std::vector<juce::int32> resultBuffer (const ParameterFileReader::Result& result);
 
@@ -24,7 +20,8 @@ public:
     // byte first.
     static juce::MemoryBlock resultFileBytes (const ParameterFileReader::Result& result);
 
-    // The blocks of one result, from its header to [187].
+    // The blocks of one result, from its header to [187]: the values after
+    // the result's number and count, which the header carries in their place.
     static std::vector<juce::MemoryBlock> resultBlocks (const ParameterFileReader::Result& result);
 
     // The register, crossover and amplitude tables and the two spectra, each

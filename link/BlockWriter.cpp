@@ -4,9 +4,11 @@
 #include "link/CacheWords.h"
 #include "link/RegularFile.h"
 
+#include <unistd.h>
+
 BlockWriter::~BlockWriter()
 {
-    closeFile();
+    abandonRun();
 }
 
 juce::String BlockWriter::cacheNameForMarker (int marker)
@@ -30,10 +32,14 @@ juce::String BlockWriter::cacheNameForMarker (int marker)
     }
 }
 
+juce::String BlockWriter::runPath (const juce::String& path)
+{
+    const auto folderEnd = path.lastIndexOfChar ('/') + 1;
+    return path.substring (0, folderEnd) + "." + path.substring (folderEnd) + ".part";
+}
+
 void BlockWriter::write (const void* data, size_t size)
 {
-    ++blocksWritten;
-
     if (data == nullptr)
         return;
 
@@ -44,16 +50,16 @@ void BlockWriter::write (const void* data, size_t size)
     {
         // Only traces that the response page reads get a file; any other
         // number would let a sender create files without end. Such a result
-        // is dropped: with no file open, its blocks are passed over up to
+        // is dropped: with no run open, its blocks are passed over up to
         // its end marker.
         if (! isReadTrace (word (1)))
         {
-            closeFile();
+            finishRun();
             return;
         }
 
         displayMode = word (1);
-        openFile (CacheFiles::resultPath (displayMode));
+        startRun (CacheFiles::resultPath (displayMode));
 
         // The file starts with the trace number and the value count.
         append (bytes + 4, 8);
@@ -65,9 +71,9 @@ void BlockWriter::write (const void* data, size_t size)
         const auto marker = word (0);
 
         if (marker == closeMarker || marker == endOfResultMarker)
-            closeFile();
+            finishRun();
         else if (const auto name = cacheNameForMarker (marker); name.isNotEmpty())
-            openFile (CacheFiles::cachePath (name));
+            startRun (CacheFiles::cachePath (name));
 
         return;
     }
@@ -77,38 +83,63 @@ void BlockWriter::write (const void* data, size_t size)
 
 void BlockWriter::append (const char* bytes, size_t size)
 {
-    if (fpin == nullptr || size == 0)
+    if (fpin == nullptr)
         return;
 
-    // A block that would take the file past its ceiling ends the run: the
-    // file keeps the whole blocks it had, and the rest of the run, which
-    // would no longer sit where its layout puts it, is passed over.
-    if (size > ceiling - filled)
-    {
-        closeFile();
-        return;
-    }
+    // A block that would take the file past its ceiling keeps the part that
+    // fits; the rest of the run is dropped, and the run still ends on its
+    // closing marker.
+    const auto fits = juce::jmin (size, ceiling - filled);
 
-    std::fwrite (bytes, 1, size, fpin);
-    filled += size;
-}
-
-void BlockWriter::closeFile()
-{
-    if (fpin != nullptr)
+    if (fits > 0)
     {
-        std::fclose (fpin);
-        fpin = nullptr;
+        std::fwrite (bytes, 1, fits, fpin);
+        filled += fits;
     }
 }
 
-void BlockWriter::openFile (const juce::String& path)
+void BlockWriter::abandonRun()
 {
-    closeFile();
+    if (fpin == nullptr)
+        return;
+
+    std::fclose (fpin);
+    fpin = nullptr;
+    ::unlink (gathered.toRawUTF8());
+}
+
+void BlockWriter::finishRun()
+{
+    if (fpin == nullptr)
+        return;
+
+    const auto written = std::fflush (fpin) == 0 && std::ferror (fpin) == 0;
+    const auto closed = std::fclose (fpin) == 0;
+    fpin = nullptr;
+
+    // A run the disk did not take in full is as incomplete as one cut off.
+    if (! (written && closed && std::rename (gathered.toRawUTF8(), target.toRawUTF8()) == 0))
+        ::unlink (gathered.toRawUTF8());
+}
+
+void BlockWriter::startRun (const juce::String& path)
+{
+    finishRun();
 
     // A FIFO, device or directory of that name is left alone: the run's
-    // blocks are then dropped.
-    fpin = RegularFile::openForWriting (path);
+    // blocks are then dropped. A symbolic link is replaced by the new file
+    // (only the Music folder is ever written), which is fine for a cache.
+    if (juce::File (path).exists() && ! RegularFile::isRegular (path))
+        return;
+
+    target = path;
+    gathered = runPath (path);
     filled = 0;
     ceiling = CacheFiles::maxBytesOfPath (path);
+
+    // What stands under the hidden name is what is left of a run the
+    // application never ended, or was put there to be written through: it
+    // goes first, so that the run always makes a file of its own.
+    ::unlink (gathered.toRawUTF8());
+    fpin = RegularFile::openForWriting (gathered);
 }

@@ -7,8 +7,13 @@
 // Writes the device's data blocks into the cache files of the Music folder.
 // A 4-byte block is a marker that opens or closes a cache file, a 12-byte
 // block that starts with 170 is the header of a measured result (kept only
-// for trace numbers 1 to 12), and every other block is payload appended to
-// the file being filled, up to the file's ceiling (CacheFiles::maxBytes).
+// for trace numbers 1 to 12), and every other block is payload of the run
+// being filled, up to the file's ceiling (CacheFiles::maxBytes).
+//
+// A run goes into a hidden file beside its cache file, which takes the cache
+// file's place in one rename when the unit ends the run (85, 187, or its next
+// opening marker or header). Readers thus only ever see complete runs; a run
+// that is cut off otherwise leaves the cache file as it was.
 class BlockWriter
 {
 public:
@@ -27,25 +32,30 @@ public:
     };
 
     BlockWriter() = default;
+
+    // An open run is discarded: it never ended.
     ~BlockWriter();
 
     // One received block.
     void write (const void* data, size_t size);
     void write (const juce::MemoryBlock& block) { write (block.getData(), block.getSize()); }
 
+    // Discards the open run, if any: its cache file keeps what it held, and
+    // blocks that follow outside a run of their own are dropped.
+    void abandonRun();
+
     // The trace number of the last result header (0 before the first).
     int getDisplayMode() const noexcept { return displayMode; }
 
-    // True while a cache file is being filled.
+    // True while a run is open.
     bool isFilling() const noexcept { return fpin != nullptr; }
-
-    // How many blocks have been handed to the writer so far: a reader that
-    // sees the same count before and after it read a cache file read it
-    // while nothing was written.
-    juce::uint32 getBlockCount() const noexcept { return blocksWritten; }
 
     // The cache file a marker opens, or an empty name for markers that open none.
     static juce::String cacheNameForMarker (int marker);
+
+    // Where the run of the cache file at `path` is gathered: a hidden name in
+    // the same folder, so that the rename never crosses file systems.
+    static juce::String runPath (const juce::String& path);
 
     // The trace numbers whose results are kept: 1 to 5 the measuring points,
     // 11 and 12 the left and right results, and the numbers between.
@@ -53,14 +63,14 @@ public:
     static bool isReadTrace (int n) noexcept { return n >= firstTrace && n <= lastTrace; }
 
 private:
-    void closeFile();
-    void openFile (const juce::String& path);
+    void startRun (const juce::String& path);
+    void finishRun();
     void append (const char* bytes, size_t size);
 
     FILE* fpin = nullptr;
+    juce::String target, gathered;
     size_t filled = 0, ceiling = 0;
     int displayMode = 0;
-    juce::uint32 blocksWritten = 0;
 
     JUCE_DECLARE_NON_COPYABLE (BlockWriter)
 };

@@ -28,15 +28,24 @@ juce::String resultPath (int traceNumber);
 
 // The most 32-bit words each cache file holds. Where the device's layout
 // fixes a size, that size; the two spectra have none, and today's units send
-// 32,771 words each, so eight times that, rounded, leaves room for finer
+// usualSpectrumWords each, so eight times that, rounded, leaves room for finer
 // spectra while a peer's flood stays at 1 MiB a file. A block that would take
-// a file past its ceiling is dropped, and no reader reads past it.
+// a file past its ceiling keeps the part that fits, and no reader reads past
+// it.
 constexpr std::size_t regWords = 14;
 constexpr std::size_t crossWords = 216;
 constexpr std::size_t amplitudeWords = 8192;
 constexpr std::size_t despointWords = 3 + 2 * CurveLimits::maxBlockPoints;
-constexpr std::size_t resultWords = 2 + 1400;
 constexpr std::size_t spectrumWords = 262144;
+
+// A spectrum as today's units send it, and the least a load uploads.
+constexpr std::size_t usualSpectrumWords = 128 * 256 + 3;
+
+// A measured result: its trace number and value count, then the values (the
+// magnitudes, then their frequencies). An upload sends the values after a
+// header of its own.
+constexpr std::size_t resultValues = 1400;
+constexpr std::size_t resultWords = 2 + resultValues;
 
 // The ceiling of a named cache file ("reg", "psd_L.bin", ...) or of a result
 // file ("reveivefft" + n + ".bin"), in bytes; 0 for any other name.

@@ -310,6 +310,10 @@ void TopComponent::buttonClicked (juce::Button* button)
         main->centerComponent.responsePage.repaint();
     }
 
+    // A run of blocks the unit left behind has not ended and never will.
+    if ((*chosen)->getButtonText() != sendCommand.getCurrentIpAddr())
+        Receiver::blockWriter.abandonRun();
+
     const auto unit = (int)(chosen - addresses.begin()) + 1;
     selectedUnit = unit;
     sendCommand.setCurrentIpAddr ((*chosen)->getButtonText());

@@ -137,13 +137,16 @@ TEST (ParameterFileReader, StoresTableWordsAtTheIndexTheirTagNames)
         {"<amp8191 ampValue=\"1065353216\"/>", true, &Reader::Contents::amp, 8191, 1065353216},
         {"<psdl32770 psdlValue=\"170\"/>", true, &Reader::Contents::psdl, 32770, 170},
         {"<psdr0 psdrValue=\"4\"/>", true, &Reader::Contents::psdr, 0, 4},
+        // A spectrum takes as many words as the file gives, up to its ceiling.
+        {"<psdr32771 psdrValue=\"9\"/>", true, &Reader::Contents::psdr, 32771, 9},
+        {"<psdl262143 psdlValue=\"9\"/>", true, &Reader::Contents::psdl, 262143, 9},
         // The settings that hold a table's name stay settings.
         {"<amptitude amptitude=\"3\"/>", false, &Reader::Contents::amp, 0, 0},
         // Indexes outside the table: the element is left out.
         {"<reg14 regValue=\"9\"/>", false, &Reader::Contents::reg, 13, 0},
         {"<reg-1 regValue=\"9\"/>", false, &Reader::Contents::reg, 0, 0},
         {"<amp8192 ampValue=\"9\"/>", false, &Reader::Contents::amp, 8191, 0},
-        {"<psdr32771 psdrValue=\"9\"/>", false, &Reader::Contents::psdr, 32770, 0},
+        {"<psdr262144 psdrValue=\"9\"/>", false, &Reader::Contents::psdr, 0, 0},
         {"<reg99999999999 regValue=\"9\"/>", false, &Reader::Contents::reg, 0, 0},
         // No digits read as index 0.
         {"<regx regValue=\"9\"/>", true, &Reader::Contents::reg, 0, 9},
@@ -152,8 +155,10 @@ TEST (ParameterFileReader, StoresTableWordsAtTheIndexTheirTagNames)
     for (const auto& c : cases)
     {
         const auto contents = readChildren (c.children);
+        const auto& table = contents.*(c.table);
         EXPECT_EQ (contents.tablesSeen, c.seen) << c.children;
-        EXPECT_EQ ((contents.*(c.table))[(size_t)c.index], c.value) << c.children;
+        ASSERT_LT ((size_t)c.index, table.size()) << c.children;
+        EXPECT_EQ (table[(size_t)c.index], c.value) << c.children;
     }
 }
 
@@ -267,7 +272,7 @@ TEST (ParameterFileReader, ReadsBackWhatTheSaveWrote)
         juce::File (path).replaceWithData (bytes.getData(), bytes.getDataSize());
     };
 
-    std::vector<juce::int32> psd (Reader::psdWords);
+    std::vector<juce::int32> psd (CacheFiles::usualSpectrumWords);
     for (size_t i = 0; i < psd.size(); ++i)
         psd[i] = (juce::int32) (i * 2654435761u); // every sign and size
 

@@ -19,6 +19,21 @@
 // view's panels, then the caches collected on the save thread.
 namespace
 {
+// A save held at its start until its window has gone: the save must then
+// see that it was stopped.
+struct HeldSave : public DemoBackgroundThread
+{
+    using DemoBackgroundThread::DemoBackgroundThread;
+
+    void run() override
+    {
+        while (! threadShouldExit())
+            wait (10);
+
+        DemoBackgroundThread::run();
+    }
+};
+
 struct ParameterSave : public ::testing::Test
 {
     ~ParameterSave() override
@@ -123,49 +138,40 @@ TEST_F (ParameterSave, AFailedWriteIsReportedNotOk)
     EXPECT_EQ (file.loadFileAsString(), "an earlier save");
 }
 
-TEST_F (ParameterSave, WaitsForARunOfBlocksToEnd)
+TEST_F (ParameterSave, TakesTheLastCompleteFilesWhileARunIsOpen)
 {
-    // The device is sending the register file when the save starts; the
-    // save takes it once it is complete, not half-written.
-    juce::MemoryOutputStream registers;
+    // The unit has sent its registers and a left spectrum, and is sending a
+    // new spectrum when the save starts: the save takes the files as they
+    // were completed, without waiting for the run, which may never end.
+    juce::MemoryOutputStream registers, spectrum;
     for (int i = 0; i < 14; ++i)
         registers.writeInt (100 + i);
 
-    Receiver::blockWriter.write (word (BlockWriter::regMarker));
-    view.topComponent.startParameterSave (file);
-    pumpMessages (300);
+    for (int i = 5; i < 8; ++i)
+        spectrum.writeInt (i);
+
+    for (const auto& block :
+         {word (BlockWriter::regMarker), registers.getMemoryBlock(), word (BlockWriter::psdLeftMarker),
+          spectrum.getMemoryBlock(), word (BlockWriter::closeMarker)})
+        Receiver::blockWriter.write (block);
+
+    Receiver::blockWriter.write (word (BlockWriter::psdLeftMarker));
     Receiver::blockWriter.write (registers.getMemoryBlock());
+    Receiver::blockWriter.write (registers.getMemoryBlock());
+
+    EXPECT_EQ (save (file), juce::StringArray (" "));
+    EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
+    EXPECT_TRUE (Receiver::blockWriter.isFilling());
     Receiver::blockWriter.write (word (BlockWriter::closeMarker));
 
-    EXPECT_EQ (outcome(), juce::StringArray (" "));
     const auto root = parse (file);
     ASSERT_NE (root, nullptr);
     ASSERT_NE (root->getChildByName ("reg13"), nullptr);
     EXPECT_EQ (root->getChildByName ("reg0")->getIntAttribute ("regValue"), 100);
     EXPECT_EQ (root->getChildByName ("reg13")->getIntAttribute ("regValue"), 113);
-}
-
-TEST_F (ParameterSave, ARunThatNeverEndsIsTakenAsItStandsAfterTheWait)
-{
-    // The closing marker of a register run was lost: the save waits for the
-    // run to end, then takes the file as it stands (emptied by the marker)
-    // and finishes.
-    ASSERT_TRUE (juce::File (CacheFiles::cachePath ("reg")).replaceWithText ("earlier registers"));
-    Receiver::blockWriter.write (word (BlockWriter::regMarker));
-
-    const auto started = juce::Time::getMillisecondCounter();
-    const auto titles = save (file);
-    const auto took = (int)(juce::Time::getMillisecondCounter() - started);
-    Receiver::blockWriter.write (word (BlockWriter::closeMarker));
-
-    EXPECT_EQ (titles, juce::StringArray (" "));
-    EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
-    EXPECT_GE (took, DemoBackgroundThread::quietWaitMs);
-
-    const auto root = parse (file);
-    ASSERT_NE (root, nullptr);
-    ASSERT_NE (root->getChildByName ("reg13"), nullptr);
-    EXPECT_EQ (root->getChildByName ("reg0")->getIntAttribute ("regValue"), 0);
+    ASSERT_NE (root->getChildByName ("psdl2"), nullptr);
+    EXPECT_EQ (root->getChildByName ("psdl2")->getIntAttribute ("psdlValue"), 7);
+    EXPECT_EQ (root->getChildByName ("psdl3"), nullptr);
 }
 
 TEST_F (ParameterSave, AFileThatBlocksItsReaderNeverFreezesTheWindow)
@@ -224,12 +230,11 @@ TEST_F (ParameterSave, AFileThatBlocksItsReaderNeverFreezesTheWindow)
 
 TEST_F (ParameterSave, ASaveStoppedBeforeItsEndNeverSaysOk)
 {
-    // The progress window goes away while the save still waits (here for a
-    // run of blocks that has not ended): the thread is stopped, the file
-    // stays as it was, and the user is not told it was saved.
+    // The progress window goes away while the save still runs: the thread
+    // is stopped, the file stays as it was, and the user is not told it was
+    // saved.
     ASSERT_TRUE (file.replaceWithText ("an earlier save"));
-    Receiver::blockWriter.write (word (BlockWriter::regMarker));
-    view.topComponent.startParameterSave (file);
+    (new HeldSave (0, file, XmlChildList().add ("s", "v", "1")))->launchThread();
     pumpMessages (200);
     closeAllAlerts();
 
@@ -243,7 +248,6 @@ TEST_F (ParameterSave, ASaveStoppedBeforeItsEndNeverSaysOk)
         pumpMessages (20);
 
     const auto shown = shownAlertTexts();
-    Receiver::blockWriter.write (word (BlockWriter::closeMarker));
 
     EXPECT_FALSE (shown.contains (" . save parameter ok!"));
     EXPECT_EQ (shown, juce::StringArray (" . You pressed cancel!")) << shown.joinIntoString ("|");

@@ -1,5 +1,9 @@
 #include "files/ParameterUpload.h"
+#include "files/ParameterFile.h"
+#include "link/BlockWriter.h"
+#include "link/CacheFiles.h"
 #include "link/CacheWords.h"
+#include "tests/support/TempMusicFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,4 +102,36 @@ TEST (ParameterUpload, TablesGoBetweenTheirMarkersInOrder)
     EXPECT_EQ (wordsOf (blocks, 1, 2), contents.reg);
     EXPECT_EQ (wordsOf (blocks, at ("4:51") + 1, at ("4:119") - 1), contents.amp);
     EXPECT_EQ (wordsOf (blocks, at ("4:136") + 1, blocks.size() - 1), contents.psdr);
+}
+
+// A spectrum at its ceiling, saved and loaded, goes back to the unit whole:
+// a unit that keeps what it receives holds the same file again.
+TEST (ParameterUpload, ASpectrumAtItsCeilingGoesBackWhole)
+{
+    TempMusicFolder music;
+    const juce::File spectrum (CacheFiles::cachePath (CacheFiles::leftSpectrumName));
+
+    juce::MemoryOutputStream words;
+    for (std::size_t i = 0; i < CacheFiles::spectrumWords; ++i)
+        words.writeInt ((juce::int32) (i * 2654435761u)); // every sign and size
+
+    ASSERT_TRUE (spectrum.replaceWithData (words.getData(), words.getDataSize()));
+
+    const auto saved = music.file ("full.parameter");
+    ASSERT_TRUE (ParameterFile::write (saved, {}, 0).wasOk());
+    juce::String error;
+    const auto contents = ParameterFileReader::read (saved, error);
+    ASSERT_TRUE (contents.has_value()) << error;
+    EXPECT_EQ (contents->psdr.size(), CacheFiles::usualSpectrumWords);
+
+    ASSERT_TRUE (spectrum.deleteFile());
+    BlockWriter unit;
+
+    for (const auto& block : ParameterUpload::tableBlocks (*contents))
+        unit.write (block);
+
+    juce::MemoryBlock received;
+    spectrum.loadFileAsData (received);
+    EXPECT_EQ (received.getSize(), words.getDataSize());
+    EXPECT_TRUE (received == words.getMemoryBlock());
 }

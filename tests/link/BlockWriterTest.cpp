@@ -3,9 +3,11 @@
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
 #include "tests/support/CacheBlocks.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -29,6 +31,12 @@ protected:
         return b;
     }
 
+    void put (const juce::String& name, const juce::MemoryBlock& block) const
+    {
+        ASSERT_TRUE (music.file (name).replaceWithData (block.getData(), block.getSize()));
+    }
+
+    // Every file in the Music folder, hidden ones too.
     juce::StringArray filesInMusic() const
     {
         juce::StringArray names;
@@ -157,10 +165,127 @@ TEST_F (BlockWriterFixture, AFileThatCannotBeCreatedDropsItsRun)
     send ({payload (56), marker (85)});
     EXPECT_TRUE (filesInMusic().isEmpty());
 }
+// A run fills a hidden file that replaces the cache file when the unit ends
+// the run, however it ends it; until then readers find the file as it was.
+TEST_F (BlockWriterFixture, ACacheFileChangesOnlyWhenItsRunEnds)
+{
+    const struct
+    {
+        const char* ending;
+        std::vector<juce::MemoryBlock> blocks;
+    } cases[] = {
+        {"85", {marker (85)}},
+        {"187", {marker (187)}},
+        {"the next opening marker", {marker (34), marker (85)}},
+        {"a result header", {resultHeader (4, 1400), marker (187)}},
+        {"the header of a result never read", {resultHeader (13, 1400), marker (187)}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ending);
+        put ("reg", ints ({1, 2, 3}));
+
+        send ({marker (17), payload (20), payload (20, 20)});
+        EXPECT_TRUE (writer.isFilling());
+        EXPECT_TRUE (contents ("reg") == ints ({1, 2, 3}));
+
+        writer.write (c.blocks.front());
+        EXPECT_TRUE (contents ("reg") == payload (40));
+
+        for (size_t i = 1; i < c.blocks.size(); ++i)
+            writer.write (c.blocks[i]);
+
+        EXPECT_FALSE (writer.isFilling());
+        EXPECT_TRUE (contents ("reg") == payload (40));
+        EXPECT_FALSE (filesInMusic().joinIntoString (",").contains (".part")) << filesInMusic().joinIntoString (",");
+    }
+}
+
+// A run the unit never ends (another unit was chosen, the window closed) is
+// discarded: the cache file keeps what it held, or stays missing, and the
+// blocks that follow outside a run of their own go nowhere.
+TEST_F (BlockWriterFixture, ARunThatNeverEndsIsDiscarded)
+{
+    put ("psd_L.bin", ints ({7, 8}));
+
+    for (const bool destroyed : {false, true})
+    {
+        SCOPED_TRACE (destroyed ? "destroyed" : "abandoned");
+        {
+            BlockWriter unit;
+            unit.write (marker (119));
+            unit.write (payload (1024));
+            unit.write (resultHeader (5, 1400));
+            unit.write (payload (1024, 1));
+            EXPECT_EQ (filesInMusic().size(), 2);
+
+            if (! destroyed)
+            {
+                unit.abandonRun();
+                EXPECT_FALSE (unit.isFilling());
+                unit.write (payload (1024, 2));
+                unit.write (marker (187));
+                unit.abandonRun();
+            }
+        }
+
+        EXPECT_TRUE (contents ("psd_L.bin") == payload (1024));
+        EXPECT_EQ (filesInMusic(), juce::StringArray ("psd_L.bin"));
+    }
+
+    // A run into a file that held something.
+    send ({marker (119), payload (100, 3)});
+    writer.abandonRun();
+    EXPECT_TRUE (contents ("psd_L.bin") == payload (1024));
+    EXPECT_EQ (filesInMusic(), juce::StringArray ("psd_L.bin"));
+}
+
+// Links under the cache file's name or the run's hidden name are never
+// written through: the device's data lands in the Music folder only.
+TEST_F (BlockWriterFixture, LinksAreNeverWrittenThrough)
+{
+    const auto elsewhere = music.file ("kept/file");
+    ASSERT_TRUE (elsewhere.getParentDirectory().createDirectory());
+
+    for (const auto& linked : {juce::String ("reg"), BlockWriter::runPath ("reg")})
+    {
+        SCOPED_TRACE (linked);
+        ASSERT_TRUE (elsewhere.replaceWithText ("kept"));
+        music.file ("reg").deleteFile();
+        ASSERT_TRUE (elsewhere.createSymbolicLink (music.file (linked), true));
+
+        send ({marker (17), payload (56), marker (85)});
+
+        EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
+        EXPECT_FALSE (music.file ("reg").isSymbolicLink());
+        EXPECT_TRUE (contents ("reg") == payload (56));
+        EXPECT_FALSE (music.file (BlockWriter::runPath ("reg")).exists());
+    }
+}
+
+// A run that the disk does not take in full leaves the file as it was.
+TEST_F (BlockWriterFixture, ARunTheDiskRefusesKeepsTheOldFile)
+{
+    put ("psd_R.bin", payload (100));
+    {
+        const FileSizeLimit fullDisk (4096);
+        send ({marker (136)});
+
+        for (int i = 0; i < 8; ++i)
+            send ({payload (1024, i)});
+
+        send ({marker (85)});
+    }
+
+    EXPECT_TRUE (contents ("psd_R.bin") == payload (100));
+    EXPECT_EQ (filesInMusic(), juce::StringArray ("psd_R.bin"));
+}
+
 // A peer may send any number of blocks: each file stops at its ceiling.
-// A block that would take it past the ceiling is dropped whole, and so is
-// the rest of its run; the file keeps the whole blocks it had.
-TEST_F (BlockWriterFixture, EachFileStopsAtItsCeiling)
+// A block that would take it past the ceiling keeps the part that fits, the
+// rest of its run is dropped, and the run still ends on its closing marker.
+TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
 {
     const struct
     {
@@ -170,39 +295,47 @@ TEST_F (BlockWriterFixture, EachFileStopsAtItsCeiling)
         int blocks;
         size_t expectedSize;
     } cases[] = {
-        {marker (119), "psd_L.bin", 60000, 5000, 17 * 60000},
+        {marker (119), "psd_L.bin", 60000, 5000, 1024 * 1024},
         {marker (136), "psd_R.bin", 1024, 1100, 1024 * 1024},
         {marker (17), "reg", 56, 3, 56},
-        {marker (17), "reg", 60, 1, 0},
+        {marker (17), "reg", 60, 1, 56},
+        {marker (17), "reg", 20, 4, 56},
         {marker (34), "cross", 432, 3, 864},
-        {marker (51), "amplitude", 1024, 40, 32768},
+        {marker (51), "amplitude", 1000, 40, 32768},
         {marker (102), "despoint", 524, 2, 524},
         {resultHeader (3, 1400), "reveivefft3.bin", 1400, 5, 8 + 4 * 1400},
-        {resultHeader (11, 1400), "reveivefft11.bin", 60000, 10, 8},
+        {resultHeader (11, 1400), "reveivefft11.bin", 60000, 10, 8 + 4 * 1400},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.name) + ", " + std::to_string (c.blocks) + " x " + std::to_string (c.blockSize));
-        const auto block = payload (c.blockSize);
         send ({c.opening});
 
-        for (int i = 0; i < c.blocks; ++i)
-            writer.write (block);
+        // A result file starts with the header's number and count.
+        juce::MemoryBlock sent;
+        if (c.opening.getSize() == 12)
+            sent.append (static_cast<const char*> (c.opening.getData()) + 4, 8);
 
-        EXPECT_FALSE (writer.isFilling());
+        for (int i = 0; i < c.blocks; ++i)
+        {
+            const auto block = payload (c.blockSize, i);
+            writer.write (block);
+            sent.append (block.getData(), block.getSize());
+        }
+
+        EXPECT_TRUE (writer.isFilling());
         send ({marker (85)});
-        EXPECT_EQ ((size_t)music.file (c.name).getSize(), c.expectedSize);
-        EXPECT_LE (c.expectedSize, CacheFiles::maxBytes (c.name));
+        EXPECT_EQ (CacheFiles::maxBytes (c.name), 4 * ((c.expectedSize + 3) / 4));
+
+        const auto file = contents (c.name);
+        ASSERT_EQ (file.getSize(), c.expectedSize);
+        EXPECT_EQ (std::memcmp (file.getData(), sent.getData(), c.expectedSize), 0);
     }
 
-    // Once a block was dropped, a later one that would still fit is dropped too.
-    send ({marker (17), payload (50), payload (10), payload (6), marker (85)});
-    EXPECT_TRUE (contents ("reg") == payload (50));
-
     // The next run starts afresh.
-    send ({marker (17), payload (56, 1), marker (85)});
-    EXPECT_TRUE (contents ("reg") == payload (56, 1));
+    send ({marker (17), payload (8, 1), marker (85)});
+    EXPECT_TRUE (contents ("reg") == payload (8, 1));
 }
 
 // A FIFO, a device or a directory under a cache file's name is never
