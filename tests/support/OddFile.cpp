@@ -8,8 +8,6 @@
 
 namespace
 {
-// Long enough that no open that returns at once is taken for a blocked one.
-constexpr auto gracePeriod = std::chrono::seconds (2);
 constexpr auto pollInterval = std::chrono::milliseconds (20);
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 // Something that stands under a file's name and is not a regular file: a
@@ -36,6 +37,20 @@ public:
 
     // True when the code under test was found waiting on the FIFO.
     bool blockedSomeone() const { return blocked; }
+
+    // How long the code under test may wait on the FIFO before the fixture
+    // opens its other end: long enough that no open that returns at once is
+    // taken for a blocked one.
+    static constexpr auto gracePeriod = std::chrono::seconds (2);
+
+    // Runs `call`: true when it returned at once, false when it waited on
+    // the FIFO until the fixture let it go on, a few seconds later.
+    template <typename Call> bool returnsAtOnce (Call&& call)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        return std::chrono::steady_clock::now() - start < gracePeriod && ! blocked;
+    }
 
     static const char* nameOf (Kind kind);
 
