@@ -141,13 +141,13 @@ TEST_F (FileMenu, ASaveThroughALinkedFolderWritesTheFileTheSystemReaches)
     {
         const char* extension;
         std::function<juce::StringArray (const juce::File&)> save;
-        juce::StringArray saidWhenOk;
+        juce::String saidWhenOk; // the alerts' texts, joined by "|"
         const char* written;
     };
 
     const Case cases[] = {
         {"curve", saveCurve, {}, "<currentPos currentPos=\"40\"/>"},
-        {"parameter", saveParameters, {" . save parameter ok!"}, "<micGain ml=\"190\"/>"},
+        {"parameter", saveParameters, " . save parameter ok!", "<micGain ml=\"190\"/>"},
     };
 
     for (const auto& c : cases)
@@ -167,7 +167,7 @@ TEST_F (FileMenu, ASaveThroughALinkedFolderWritesTheFileTheSystemReaches)
                               real.getChildFile ("sub/rel" + ext).getFullPathName().toRawUTF8()),
                    0);
 
-        EXPECT_EQ (c.save (linkdir.getChildFile ("s/rel" + ext)), c.saidWhenOk) << c.extension;
+        EXPECT_EQ (c.save (linkdir.getChildFile ("s/rel" + ext)).joinIntoString ("|"), c.saidWhenOk) << c.extension;
         EXPECT_TRUE (target.loadFileAsString().contains (c.written)) << c.extension;
 
         const auto names = [] (const juce::File& folder)
@@ -178,12 +178,12 @@ TEST_F (FileMenu, ASaveThroughALinkedFolderWritesTheFileTheSystemReaches)
                 found.add (f.getFileName());
 
             found.sort (false);
-            return found;
+            return found.joinIntoString (" ");
         };
 
-        EXPECT_EQ (names (linkdir), juce::StringArray ("s")) << c.extension;
-        EXPECT_EQ (names (real), juce::StringArray ("sub", "target" + ext)) << c.extension;
-        EXPECT_EQ (names (real.getChildFile ("sub")), juce::StringArray ("rel" + ext)) << c.extension;
+        EXPECT_EQ (names (linkdir), "s") << c.extension;
+        EXPECT_EQ (names (real), "sub target" + ext) << c.extension;
+        EXPECT_EQ (names (real.getChildFile ("sub")), "rel" + ext) << c.extension;
         EXPECT_TRUE (real.getChildFile ("sub/rel" + ext).isSymbolicLink()) << c.extension;
 
         closeAllAlerts();

@@ -38,7 +38,8 @@ struct FileReplacerTest : public ::testing::Test
         return st.st_mode & 07777;
     }
 
-    juce::StringArray namesIn (const juce::File& f) const
+    // The names in a folder, sorted, with a blank between them.
+    static juce::String namesIn (const juce::File& f)
     {
         juce::StringArray names;
 
@@ -46,7 +47,7 @@ struct FileReplacerTest : public ::testing::Test
             names.add (child.getFileName());
 
         names.sort (false);
-        return names;
+        return names.joinIntoString (" ");
     }
 
     void link (const juce::String& text, const juce::File& at) const
@@ -121,7 +122,7 @@ TEST_F (FileReplacerTest, TheDataIsOnTheDiskBeforeItTakesTheOldFilesPlace)
     EXPECT_EQ (result.getErrorMessage(), juce::String (std::strerror (EIO)));
     EXPECT_EQ (SyncSeen::calls, 2);
     EXPECT_EQ (target.loadFileAsString(), "the new content");
-    EXPECT_EQ (namesIn (folder), juce::StringArray ("kept.curve"));
+    EXPECT_EQ (namesIn (folder), "kept.curve");
 }
 
 TEST_F (FileReplacerTest, AFullDiskFailsTheSaveWithinSeconds)
@@ -141,7 +142,7 @@ TEST_F (FileReplacerTest, AFullDiskFailsTheSaveWithinSeconds)
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (result.getErrorMessage(), juce::String (std::strerror (EFBIG)));
     EXPECT_EQ (target.loadFileAsString(), "old");
-    EXPECT_EQ (namesIn (folder), juce::StringArray ("full.parameter"));
+    EXPECT_EQ (namesIn (folder), "full.parameter");
 }
 
 // The layout of a save that reaches its file through a linked folder and a
@@ -178,11 +179,11 @@ TEST_F (FileReplacerTest, LinksAreFollowedAsTheSystemFollowsThem)
         const auto result = FileReplacer::replace (saved, text ("NEW"));
         EXPECT_TRUE (result.wasOk()) << c.name << ": " << result.getErrorMessage();
         EXPECT_EQ (target.loadFileAsString(), "NEW") << c.name;
-        EXPECT_EQ (namesIn (real), juce::StringArray ({"sub", "target.parameter"})) << c.name;
-        EXPECT_EQ (namesIn (real.getChildFile ("sub")), juce::StringArray ("rel.parameter")) << c.name;
+        EXPECT_EQ (namesIn (real), "sub target.parameter") << c.name;
+        EXPECT_EQ (namesIn (real.getChildFile ("sub")), "rel.parameter") << c.name;
         EXPECT_TRUE (real.getChildFile ("sub/rel.parameter").isSymbolicLink()) << c.name;
-        EXPECT_EQ (namesIn (linkdir), juce::StringArray ("s")) << c.name;
-        EXPECT_EQ (namesIn (folder), juce::StringArray ({"linkdir", "real"})) << c.name;
+        EXPECT_EQ (namesIn (linkdir), "s") << c.name;
+        EXPECT_EQ (namesIn (folder), "linkdir real") << c.name;
 
         real.deleteRecursively();
         linkdir.deleteRecursively();
@@ -206,7 +207,7 @@ TEST_F (FileReplacerTest, ALinkThatTheSystemCannotFollowIsNotFollowed)
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty()) << linkText;
         EXPECT_TRUE (saved.isSymbolicLink()) << linkText;
         EXPECT_EQ (plain.loadFileAsString(), "plain") << linkText;
-        EXPECT_EQ (namesIn (folder), juce::StringArray ({"plain.curve", "saved.curve"})) << linkText;
+        EXPECT_EQ (namesIn (folder), "plain.curve saved.curve") << linkText;
 
         ::unlink (saved.getFullPathName().toRawUTF8());
     }
@@ -230,13 +231,14 @@ TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
 
             auto result = juce::Result::ok();
             FileReplacer::Outcome outcome;
-            EXPECT_TRUE (file.returnsAtOnce (
+            const auto atOnce = file.returnsAtOnce (
                 [&]
                 {
                     result = FileReplacer::replace (saved, text ("NEW"));
                     outcome = FileReplacer::replaceOrOverwrite (saved, text ("NEW"));
-                }))
-                << name << ": the save waited for a reader to open the FIFO";
+                });
+
+            EXPECT_TRUE (atOnce) << name << ": the save waited for a reader to open the FIFO";
 
             EXPECT_TRUE (result.failed()) << name;
             EXPECT_FALSE (outcome.opened) << name;
@@ -246,7 +248,7 @@ TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
             ASSERT_EQ (::lstat (odd.getFullPathName().toRawUTF8(), &st), 0) << name;
             EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
             EXPECT_TRUE (viaLink.isSymbolicLink()) << name;
-            EXPECT_EQ (namesIn (folder), juce::StringArray ({"link.curve", "odd.curve"})) << name;
+            EXPECT_EQ (namesIn (folder), "link.curve odd.curve") << name;
         }
     }
 }
@@ -298,7 +300,7 @@ TEST_F (FileReplacerTest, WhereNoTemporaryFileCanBeMadeOnlyTheOverwriteWrites)
         EXPECT_EQ (outcome.result.getErrorMessage(), juce::String (std::strerror (EFBIG)));
     }
 
-    EXPECT_EQ (namesIn (folder), juce::StringArray ({"link.bin", "there.bin"}));
+    EXPECT_EQ (namesIn (folder), "link.bin there.bin");
 
     // Where the folder itself is missing, nothing can be opened either.
     const auto outcome = FileReplacer::replaceOrOverwrite (folder.getChildFile ("gone/new.bin"), text ("new"));

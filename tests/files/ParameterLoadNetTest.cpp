@@ -311,8 +311,8 @@ TEST_F (ParameterLoad, AResultNameThatIsNoRegularFileIsNeitherWrittenNorSentNorR
         ASSERT_TRUE (resultFile (1).replaceWithText ("earlier"));
         auto file = write ("<maxNum maxNum=\"2\"/><fft20 fftValue=\"2\"/>");
 
-        EXPECT_TRUE (odd.returnsAtOnce ([&] { view.topComponent.OpenPara (file); }))
-            << name << ": the load waited for a reader to open the FIFO";
+        const auto atOnce = odd.returnsAtOnce ([&] { view.topComponent.OpenPara (file); });
+        EXPECT_TRUE (atOnce) << name << ": the load waited for a reader to open the FIFO";
         const auto during = describe (device.drain (100));
         pumpMessages (100);
 
@@ -425,9 +425,9 @@ TEST_F (ParameterLoad, AResultFileTheDiskRefusesKeepsWhatItHeldAndIsReportedOnce
         EXPECT_EQ (resultFile (12).getSize(), 0) << c.name;
         EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty()) << c.name;
 
-        EXPECT_EQ (shownAlertTexts(),
-                   juce::StringArray ("Failed to save file.... There was an error while trying to save the file: \n" +
-                                      refused.joinIntoString ("\n") + "\n\nFile too large"))
+        EXPECT_EQ (shownAlertTexts().joinIntoString ("|"),
+                   "Failed to save file.... There was an error while trying to save the file: \n" +
+                       refused.joinIntoString ("\n") + "\n\nFile too large")
             << c.name;
 
         closeAllAlerts();

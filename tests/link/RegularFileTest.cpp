@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,10 +86,11 @@ TEST (RegularFile, FifosDevicesDirectoriesAndMissingFilesCannotBeOpened)
             ASSERT_TRUE (file.wasMade()) << name;
             const auto path = odd.getFullPathName();
 
-            EXPECT_TRUE (file.returnsAtOnce ([&] { EXPECT_FALSE (RegularFile::read (path, 1 << 20).has_value()) << name; }))
-                << name << ": the read waited for a writer to open the FIFO";
-            EXPECT_TRUE (file.returnsAtOnce ([&] { EXPECT_FALSE (RegularFile::isRegular (path)) << name; }))
-                << name << ": the check waited for a writer to open the FIFO";
+            std::optional<RegularFile::Contents> contents;
+            const auto atOnce = file.returnsAtOnce ([&] { contents = RegularFile::read (path, 1 << 20); });
+            EXPECT_TRUE (atOnce) << name << ": the read waited for a writer to open the FIFO";
+            EXPECT_FALSE (contents.has_value()) << name;
+            EXPECT_FALSE (RegularFile::isRegular (path)) << name;
             EXPECT_TRUE (leftAsItWas (kind)) << name;
         }
 
@@ -96,16 +98,13 @@ TEST (RegularFile, FifosDevicesDirectoriesAndMissingFilesCannotBeOpened)
             OddFile file (odd, kind, OddFile::Use::writing);
             ASSERT_TRUE (file.wasMade()) << name;
 
-            EXPECT_TRUE (file.returnsAtOnce (
-                [&]
-                {
-                    auto* f = RegularFile::openForWriting (odd.getFullPathName());
-                    EXPECT_EQ (f, nullptr) << name;
+            FILE* f = nullptr;
+            const auto atOnce = file.returnsAtOnce ([&] { f = RegularFile::openForWriting (odd.getFullPathName()); });
+            EXPECT_TRUE (atOnce) << name << ": the open for writing waited for a reader to open the FIFO";
+            EXPECT_EQ (f, nullptr) << name;
 
-                    if (f != nullptr)
-                        std::fclose (f);
-                }))
-                << name << ": the open for writing waited for a reader to open the FIFO";
+            if (f != nullptr)
+                std::fclose (f);
 
             // Nothing was made in its place.
             EXPECT_TRUE (leftAsItWas (kind)) << name;
