@@ -221,7 +221,7 @@ TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
     const auto viaLink = folder.getChildFile ("link.curve");
     link ("odd.curve", viaLink);
 
-    for (const auto kind : OddFile::allKinds)
+    for (const auto kind : OddFile::kindsToWrite)
     {
         for (const auto& saved : {odd, viaLink})
         {

@@ -303,7 +303,7 @@ TEST_F (ParameterLoad, AFileThatCannotBeReadChangesNothing)
 // for writing: passed over, upload included, without a word, and at once.
 TEST_F (ParameterLoad, AResultNameThatIsNoRegularFileIsNeitherWrittenNorSentNorReported)
 {
-    for (const auto kind : OddFile::allKinds)
+    for (const auto kind : OddFile::kindsToWrite)
     {
         const auto name = OddFile::nameOf (kind);
         OddFile odd (resultFile (2), kind, OddFile::Use::writing);

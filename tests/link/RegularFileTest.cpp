@@ -72,6 +72,8 @@ TEST (RegularFile, FifosDevicesDirectoriesAndMissingFilesCannotBeOpened)
             return S_ISLNK (st.st_mode);
         case OddFile::Kind::directory:
             return S_ISDIR (st.st_mode);
+        case OddFile::Kind::ownZeroDevice:
+            return S_ISCHR (st.st_mode) || S_ISLNK (st.st_mode);
         }
 
         return false;
