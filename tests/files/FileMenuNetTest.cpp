@@ -129,9 +129,8 @@ TEST_F (FileMenu, ASaveThroughALinkedFolderWritesTheFileTheSystemReaches)
     {
         view.topComponent.startParameterSave (file);
 
-        for (int i = 0; i < 250 && (shownAlertTitles().contains ("busy saving parameters") ||
-                                    shownAlertTitles().isEmpty());
-             ++i)
+        for (int i = 0;
+             i < 250 && (shownAlertTitles().contains ("busy saving parameters") || shownAlertTitles().isEmpty()); ++i)
             pumpMessages (20);
 
         return shownAlertTexts();

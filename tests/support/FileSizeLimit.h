@@ -36,8 +36,9 @@ public:
 
                 lifted = true;
                 setrlimit (RLIMIT_FSIZE, &previous);
-                std::fprintf (stderr, "FileSizeLimit: the writes under a full disk were still going on after %lld ms; "
-                                      "the limit is lifted so that they can end\n",
+                std::fprintf (stderr,
+                              "FileSizeLimit: the writes under a full disk were still going on after %lld ms; "
+                              "the limit is lifted so that they can end\n",
                               (long long)deadline.count());
             });
     }
