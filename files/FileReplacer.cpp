@@ -88,13 +88,16 @@ private:
     juce::int64 position = 0;
 };
 
-// A new, empty file beside `target`, open for writing, with the permission
-// bits of `target` when it exists (a new one gets the usual ones, umask
-// applied); -1 with the reason in `error` when it cannot be made.
-int createTemporary (const juce::File& target, juce::File& temporary, int& error)
+// A new, empty file beside `target`, open for writing; -1 with the reason
+// in `error` when it cannot be made. When `target` exists, its permission
+// bits go in `mode`, for the new file once it is written, and until then
+// the new file is open to its owner alone; a new one gets the usual bits
+// (umask applied).
+int createTemporary (const juce::File& target, juce::File& temporary, std::optional<mode_t>& mode, int& error)
 {
     struct stat st{};
     const bool exists = ::stat (target.getFullPathName().toRawUTF8(), &st) == 0;
+    mode = exists ? std::optional<mode_t> (st.st_mode & 07777) : std::nullopt;
     juce::Random random;
 
     for (int attempt = 0; attempt < 100; ++attempt)
@@ -102,24 +105,13 @@ int createTemporary (const juce::File& target, juce::File& temporary, int& error
         temporary = target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp" +
                                            juce::String::toHexString (random.nextInt()) + target.getFileExtension());
         const auto fd = ::open (temporary.getFullPathName().toRawUTF8(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, exists ? 0600 : 0666);
 
         if (fd < 0 && errno == EEXIST)
             continue;
 
         if (fd < 0)
-        {
             error = errno;
-            return -1;
-        }
-
-        if (exists && ::fchmod (fd, st.st_mode & 07777) != 0)
-        {
-            error = errno;
-            ::close (fd);
-            ::unlink (temporary.getFullPathName().toRawUTF8());
-            return -1;
-        }
 
         return fd;
     }
@@ -128,8 +120,10 @@ int createTemporary (const juce::File& target, juce::File& temporary, int& error
     return -1;
 }
 
-// Fills `fd` with `write` and puts the data on the disk.
-juce::Result fill (int fd, const FileReplacer::Writer& write)
+// Fills `fd` with `write`, gives it `mode` if there is one, and puts the
+// data on the disk. The bits go on only after the writes, which would clear
+// a set-user-ID bit for anyone but the superuser.
+juce::Result fill (int fd, const FileReplacer::Writer& write, std::optional<mode_t> mode = {})
 {
     auto result = juce::Result::ok();
 
@@ -144,6 +138,9 @@ juce::Result fill (int fd, const FileReplacer::Writer& write)
         }
     }
 
+    if (result.wasOk() && mode.has_value() && ::fchmod (fd, *mode) != 0)
+        result = failure (errno);
+
     if (result.wasOk() && FileReplacer::syncData (fd) != 0)
         result = failure (errno);
 
@@ -152,9 +149,10 @@ juce::Result fill (int fd, const FileReplacer::Writer& write)
 
 // Fills the temporary file and, once its data is on the disk, renames it
 // over `target`; on any failure the temporary file goes.
-juce::Result swapIn (int fd, const juce::File& temporary, const juce::File& target, const FileReplacer::Writer& write)
+juce::Result swapIn (int fd, const juce::File& temporary, std::optional<mode_t> mode, const juce::File& target,
+                     const FileReplacer::Writer& write)
 {
-    auto result = fill (fd, write);
+    auto result = fill (fd, write, mode);
 
     if (::close (fd) != 0 && result.wasOk())
         result = failure (errno);
@@ -263,13 +261,14 @@ juce::Result FileReplacer::replace (const juce::File& target, const Writer& writ
         return why;
 
     juce::File temporary;
+    std::optional<mode_t> mode;
     int error = 0;
-    const auto fd = createTemporary (*resolved, temporary, error);
+    const auto fd = createTemporary (*resolved, temporary, mode, error);
 
     if (fd < 0)
         return failure (error);
 
-    return swapIn (fd, temporary, *resolved, write);
+    return swapIn (fd, temporary, mode, *resolved, write);
 }
 
 FileReplacer::Outcome FileReplacer::replaceOrOverwrite (const juce::File& target, const Writer& write)
@@ -281,10 +280,11 @@ FileReplacer::Outcome FileReplacer::replaceOrOverwrite (const juce::File& target
         return {false, why};
 
     juce::File temporary;
+    std::optional<mode_t> mode;
     int error = 0;
 
-    if (const auto fd = createTemporary (*resolved, temporary, error); fd >= 0)
-        return {true, swapIn (fd, temporary, *resolved, write)};
+    if (const auto fd = createTemporary (*resolved, temporary, mode, error); fd >= 0)
+        return {true, swapIn (fd, temporary, mode, *resolved, write)};
 
     // No room for a temporary file beside it: the file itself is written,
     // never a FIFO or a device that took its name meanwhile.

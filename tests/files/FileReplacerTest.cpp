@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,11 +32,19 @@ struct FileReplacerTest : public ::testing::Test
         };
     }
 
-    static mode_t modeOf (const juce::File& file)
+    // A file's permission bits in octal, as "2664".
+    static juce::String modeOf (const juce::File& file)
     {
         struct stat st{};
         ::stat (file.getFullPathName().toRawUTF8(), &st);
-        return st.st_mode & 07777;
+        return octal (st.st_mode & 07777);
+    }
+
+    static juce::String octal (mode_t mode)
+    {
+        char text[16];
+        std::snprintf (text, sizeof (text), "%o", (unsigned)mode);
+        return text;
     }
 
     // The names in a folder, sorted, with a blank between them.
@@ -84,18 +93,33 @@ struct SyncSeen
 };
 } // namespace
 
+// A replaced file keeps all of its bits, and while the new content is
+// written, the new file is open to its owner alone.
 TEST_F (FileReplacerTest, AReplacedFileKeepsItsSetIdAndStickyBits)
 {
     const auto target = folder.getChildFile ("shared.parameter");
 
-    for (const mode_t mode : {02664u, 01644u, 06664u})
+    for (const mode_t mode : {02664u, 01644u, 06664u, 0644u})
     {
         ASSERT_TRUE (target.replaceWithText ("old"));
         ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
+        juce::StringArray whileWritten;
 
-        EXPECT_TRUE (FileReplacer::replace (target, text ("new")).wasOk()) << std::oct << mode;
-        EXPECT_EQ (modeOf (target), mode) << std::oct << mode;
+        const auto result = FileReplacer::replace (target,
+                                                   [&] (juce::OutputStream& out)
+                                                   {
+                                                       for (const auto& f : folder.findChildFiles (
+                                                                juce::File::findFiles, false, "*_temp*"))
+                                                           whileWritten.add (modeOf (f));
+
+                                                       out << "new";
+                                                       return juce::Result::ok();
+                                                   });
+
+        EXPECT_TRUE (result.wasOk()) << octal (mode);
+        EXPECT_EQ (modeOf (target), octal (mode));
         EXPECT_EQ (target.loadFileAsString(), "new");
+        EXPECT_EQ (whileWritten.joinIntoString (" "), "600") << octal (mode);
     }
 }
 
