@@ -119,7 +119,7 @@ TEST_F (FileReplacerTest, AReplacedFileKeepsItsSetIdAndStickyBits)
         EXPECT_TRUE (result.wasOk()) << octal (mode);
         EXPECT_EQ (modeOf (target), octal (mode));
         EXPECT_EQ (target.loadFileAsString(), "new");
-        EXPECT_EQ (whileWritten.joinIntoString (" "), "600") << octal (mode);
+        EXPECT_EQ (whileWritten.joinIntoString (" "), juce::String ("600")) << octal (mode);
     }
 }
 
