@@ -122,32 +122,33 @@ void send (std::vector<juce::MemoryBlock> blocks)
 }
 
 // Rewrites a result's cache file, then uploads the result, so that the
-// response page and the device get the same words. A name that is not a
-// regular file is passed over, upload included. A write that fails (a full
-// disk) leaves the file as it was and is not uploaded either; the file is
-// added to `failed` with the reason.
+// response page and the device get the same words. Where no temporary file
+// can be made beside it (a folder the user may not write to), the file is
+// written in place. A name that cannot be opened for writing, or is not a
+// regular file, is passed over, upload included. A write that fails once
+// begun (a full disk) is not uploaded either; the file is added to `failed`
+// with the reason.
 void writeAndUpload (const ParameterFileReader::Result& result, juce::Array<juce::File>& failed, juce::String& reason)
 {
     const juce::File file (CacheFiles::resultPath (result.number));
+    const auto bytes = ParameterUpload::resultFileBytes (result);
+    const auto written = FileReplacer::replaceOrOverwrite (file,
+                                                           [&bytes] (juce::OutputStream& out)
+                                                           {
+                                                               // A result without words leaves the file empty.
+                                                               if (bytes.getSize() > 0)
+                                                                   out.write (bytes.getData(), bytes.getSize());
 
-    if (! FileReplacer::resolve (file).has_value())
+                                                               return juce::Result::ok();
+                                                           });
+
+    if (! written.opened)
         return;
 
-    const auto bytes = ParameterUpload::resultFileBytes (result);
-    const auto written = FileReplacer::replace (file,
-                                                [&bytes] (juce::OutputStream& out)
-                                                {
-                                                    // A result without words leaves the file empty.
-                                                    if (bytes.getSize() > 0)
-                                                        out.write (bytes.getData(), bytes.getSize());
-
-                                                    return juce::Result::ok();
-                                                });
-
-    if (written.failed())
+    if (written.result.failed())
     {
         if (failed.isEmpty())
-            reason = written.getErrorMessage();
+            reason = written.result.getErrorMessage();
 
         failed.add (file);
         return;

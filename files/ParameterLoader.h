@@ -20,7 +20,8 @@ public:
     // upload with the response page told after the points and again after
     // the left and right results, repaints, then the table upload closed by
     // S,A when the file held table words. A result file that cannot be
-    // written keeps what it held, is not uploaded, and is named in one
-    // warning box at the end.
+    // opened for writing is neither written nor uploaded, without a word;
+    // one whose write fails once begun (a full disk) is not uploaded and is
+    // named in one warning box at the end.
     static void apply (MainContentComponent& main, const ParameterFileReader::Contents& contents);
 };

@@ -1,10 +1,14 @@
 #include "app/MainComponent.h"
+#include "files/CurveEditorState.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/FileDialogs.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 // The file menu's save and load as a user meets them: the chooser's title
 // and folder, a typed path and Return.
@@ -103,4 +107,85 @@ TEST_F (FileMenu, LoadsAParameterFileThroughTheChooserAndWarnsOfAMissingOne)
     EXPECT_EQ (shownAlertTitles(), juce::StringArray ("Failed to open file..."));
     EXPECT_EQ (view.bottomMeasureComponent.getTextNote()->getText(), "typed");
     EXPECT_EQ (view.topComponent.menuTick, 3);
+}
+
+// A save whose name lies in a linked folder and is a link that climbs out
+// of it with "..": the file the system reaches that way gets the content,
+// no file appears where the names alone would lead, and only then is the
+// save ok.
+TEST_F (FileMenu, ASaveThroughALinkedFolderWritesTheFileTheSystemReaches)
+{
+    CurveComponent::setCurrentPos (40.0f);
+
+    // Saves `file`; the alerts it showed, as their texts.
+    const auto saveCurve = [this] (const juce::File& file)
+    {
+        EXPECT_TRUE (CurveEditorState::saveFile (editor, file));
+        pumpMessages();
+        return shownAlertTexts();
+    };
+
+    const auto saveParameters = [this] (const juce::File& file)
+    {
+        view.topComponent.startParameterSave (file);
+
+        for (int i = 0;
+             i < 250 && (shownAlertTitles().contains ("busy saving parameters") || shownAlertTitles().isEmpty()); ++i)
+            pumpMessages (20);
+
+        return shownAlertTexts();
+    };
+
+    struct Case
+    {
+        const char* extension;
+        std::function<juce::StringArray (const juce::File&)> save;
+        juce::String saidWhenOk; // the alerts' texts, joined by "|"
+        const char* written;
+    };
+
+    const Case cases[] = {
+        {"curve", saveCurve, {}, "<currentPos currentPos=\"40\"/>"},
+        {"parameter", saveParameters, " . save parameter ok!", "<micGain ml=\"190\"/>"},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto ext = juce::String (".") + c.extension;
+        const auto base = music.file (c.extension);
+        const auto real = base.getChildFile ("real");
+        const auto linkdir = base.getChildFile ("linkdir");
+        const auto target = real.getChildFile ("target" + ext);
+        ASSERT_TRUE (real.getChildFile ("sub").createDirectory());
+        ASSERT_TRUE (linkdir.createDirectory());
+        ASSERT_TRUE (target.replaceWithText ("OLD"));
+        ASSERT_EQ (::symlink (real.getChildFile ("sub").getFullPathName().toRawUTF8(),
+                              linkdir.getChildFile ("s").getFullPathName().toRawUTF8()),
+                   0);
+        ASSERT_EQ (::symlink (("../target" + ext).toRawUTF8(),
+                              real.getChildFile ("sub/rel" + ext).getFullPathName().toRawUTF8()),
+                   0);
+
+        EXPECT_EQ (c.save (linkdir.getChildFile ("s/rel" + ext)).joinIntoString ("|"), c.saidWhenOk) << c.extension;
+        EXPECT_TRUE (target.loadFileAsString().contains (c.written)) << c.extension;
+
+        const auto names = [] (const juce::File& folder)
+        {
+            juce::StringArray found;
+
+            for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+                found.add (f.getFileName());
+
+            found.sort (false);
+            return found.joinIntoString (" ");
+        };
+
+        EXPECT_EQ (names (linkdir), "s") << c.extension;
+        EXPECT_EQ (names (real), "sub target" + ext) << c.extension;
+        EXPECT_EQ (names (real.getChildFile ("sub")), "rel" + ext) << c.extension;
+        EXPECT_TRUE (real.getChildFile ("sub/rel" + ext).isSymbolicLink()) << c.extension;
+
+        closeAllAlerts();
+        pumpMessages();
+    }
 }

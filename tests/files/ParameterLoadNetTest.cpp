@@ -5,6 +5,8 @@
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFile.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 
@@ -297,54 +299,140 @@ TEST_F (ParameterLoad, AFileThatCannotBeReadChangesNothing)
     }
 }
 
-TEST_F (ParameterLoad, AResultFileThatCannotBeWrittenIsNeitherWrittenNorSent)
+// A name that is no regular file is taken as a file that cannot be opened
+// for writing: passed over, upload included, without a word, and at once.
+TEST_F (ParameterLoad, AResultNameThatIsNoRegularFileIsNeitherWrittenNorSentNorReported)
 {
-    ASSERT_TRUE (resultFile (2).createDirectory());
+    for (const auto kind : OddFile::kindsToWrite)
+    {
+        const auto name = OddFile::nameOf (kind);
+        OddFile odd (resultFile (2), kind, OddFile::Use::writing);
+        ASSERT_TRUE (odd.wasMade()) << name;
+        ASSERT_TRUE (resultFile (1).replaceWithText ("earlier"));
+        auto file = write ("<maxNum maxNum=\"2\"/><fft20 fftValue=\"2\"/>");
 
-    const auto [during, after] = load (write ("<maxNum maxNum=\"2\"/><fft20 fftValue=\"2\"/>"));
+        const auto atOnce = odd.returnsAtOnce ([&] { view.topComponent.OpenPara (file); });
+        EXPECT_TRUE (atOnce) << name << ": the load waited for a reader to open the FIFO";
+        const auto during = describe (device.drain (100));
+        pumpMessages (100);
 
-    EXPECT_EQ (during, joined ({{"MN 2"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
-    EXPECT_TRUE (resultFile (2).isDirectory());
-    EXPECT_EQ (resultFile (1).getSize(), 0);
+        EXPECT_EQ (during, joined ({{"MN 2"}, resultUpload (1), resultUpload (11), resultUpload (12)})) << name;
+        EXPECT_EQ (resultFile (1).getSize(), 0) << name;
+        EXPECT_TRUE (shownAlertTitles().isEmpty()) << name;
+
+        struct stat st{};
+        ASSERT_EQ (::lstat (resultFile (2).getFullPathName().toRawUTF8(), &st), 0) << name;
+        EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
+        EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty()) << name;
+
+        closeAllAlerts();
+        pumpMessages();
+    }
+}
+
+// A Music folder the user may not write to still takes the results: each
+// file that is there is written in place and sent; one that is not there
+// cannot be made, and is passed over without a word, as is every result
+// when the folder itself is missing.
+TEST_F (ParameterLoad, WhereNoTemporaryFileCanBeMadeTheResultsAreWrittenInPlace)
+{
+    ASSERT_TRUE (resultFile (1).replaceWithText ("earlier one, longer than the new"));
+    ASSERT_TRUE (resultFile (11).replaceWithText ("earlier eleven"));
+    auto file = write ("<maxNum maxNum=\"1\"/><fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/>"
+                       "<lrfft110 fftValue=\"11\"/>");
+    juce::StringArray during;
+
+    {
+        const ReadOnlyFolder readOnly (music.music());
+
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "no folder can be made read-only here";
+
+        view.topComponent.OpenPara (file);
+        during = describe (device.drain (100));
+        pumpMessages (100);
+    }
+
+    EXPECT_EQ (during, joined ({{"MN 1"}, resultUpload (1), resultUpload (11)}));
+    EXPECT_EQ (wordsOf (resultFile (1)), (std::vector<juce::int32>{1, 1400}));
+    EXPECT_EQ (wordsOf (resultFile (11)), std::vector<juce::int32>{11});
+    EXPECT_FALSE (resultFile (12).exists());
+    EXPECT_TRUE (shownAlertTitles().isEmpty());
+
+    // The parameter file itself lies elsewhere; the Music folder is gone.
+    auto elsewhere = music.music().getSiblingFile ("room.parameter");
+    ASSERT_TRUE (file.moveFileTo (elsewhere));
+    ASSERT_TRUE (music.music().deleteRecursively());
+
+    view.topComponent.OpenPara (elsewhere);
+    during = describe (device.drain (100));
+    pumpMessages (100);
+
+    EXPECT_EQ (during, juce::StringArray ("MN 1"));
+    EXPECT_FALSE (music.music().exists());
+    EXPECT_TRUE (shownAlertTitles().isEmpty());
 }
 
 TEST_F (ParameterLoad, AResultFileTheDiskRefusesKeepsWhatItHeldAndIsReportedOnce)
 {
     // The disk fills up while the results are rewritten (a file size limit
-    // stands in for it): results 1 and 11 do not fit, 12 has no words and
-    // does. The refused files keep their old content and are not uploaded;
-    // one box names both.
-    ASSERT_TRUE (resultFile (1).replaceWithText ("earlier one"));
-    ASSERT_TRUE (resultFile (11).replaceWithText ("earlier eleven"));
-
-    juce::String children ("<maxNum maxNum=\"1\"/>");
-    for (int i = 0; i < 1402; ++i)
-        children << "<fft1" << i << " fftValue=\"" << i << "\"/><lrfft11" << i << " fftValue=\"" << i << "\"/>";
-
-    auto file = write (children);
-
-    std::pair<juce::StringArray, juce::StringArray> sent;
+    // stands in for it): the results with words do not fit, one without
+    // words does. The refused files keep their old content and are not
+    // uploaded; one box names them all, with the reason.
+    struct Case
     {
+        const char* name;
+        bool leftHasWords;
+    };
+
+    for (const auto& c : {Case{"results 1 and 11 refused", true}, Case{"result 1 refused", false}})
+    {
+        ASSERT_TRUE (resultFile (1).replaceWithText ("earlier one"));
+        ASSERT_TRUE (resultFile (11).replaceWithText ("earlier eleven"));
+
+        juce::String children ("<maxNum maxNum=\"1\"/>");
+
+        for (int i = 0; i < 1402; ++i)
+        {
+            children << "<fft1" << i << " fftValue=\"" << i << "\"/>";
+
+            if (c.leftHasWords)
+                children << "<lrfft11" << i << " fftValue=\"" << i << "\"/>";
+        }
+
+        auto file = write (children);
+
         {
             const FileSizeLimit fullDisk (1000);
             view.topComponent.OpenPara (file);
+            EXPECT_FALSE (fullDisk.wasLifted()) << c.name << ": the load was still writing to the full disk";
         }
 
-        sent.first = describe (device.drain (100));
+        const auto during = describe (device.drain (100));
+        pumpMessages (100);
+
+        juce::StringArray refused (resultFile (1).getFullPathName());
+        auto expected = joined ({{"MN 1"}, resultUpload (12)});
+
+        if (c.leftHasWords)
+            refused.add (resultFile (11).getFullPathName());
+        else
+            expected = joined ({{"MN 1"}, resultUpload (11), resultUpload (12)});
+
+        EXPECT_EQ (during, expected) << c.name;
+        EXPECT_EQ (resultFile (1).loadFileAsString(), "earlier one") << c.name;
+        EXPECT_EQ (resultFile (11).getSize(), c.leftHasWords ? 14 : 0) << c.name;
+        EXPECT_EQ (resultFile (12).getSize(), 0) << c.name;
+        EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty()) << c.name;
+
+        EXPECT_EQ (shownAlertTexts().joinIntoString ("|"),
+                   "Failed to save file.... There was an error while trying to save the file: \n" +
+                       refused.joinIntoString ("\n") + "\n\nFile too large")
+            << c.name;
+
+        closeAllAlerts();
+        pumpMessages();
     }
-
-    EXPECT_EQ (sent.first, joined ({{"MN 1"}, resultUpload (12)}));
-    EXPECT_EQ (resultFile (1).loadFileAsString(), "earlier one");
-    EXPECT_EQ (resultFile (11).loadFileAsString(), "earlier eleven");
-    EXPECT_EQ (resultFile (12).getSize(), 0);
-    EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty());
-
-    const auto texts = shownAlertTexts();
-    ASSERT_EQ (texts.size(), 1);
-    EXPECT_TRUE (texts[0].startsWith ("Failed to save file...")) << texts[0];
-    EXPECT_TRUE (texts[0].contains (resultFile (1).getFullPathName())) << texts[0];
-    EXPECT_TRUE (texts[0].contains (resultFile (11).getFullPathName())) << texts[0];
-    EXPECT_FALSE (texts[0].contains (resultFile (12).getFullPathName())) << texts[0];
 }
 
 TEST_F (ParameterLoad, AResultFileBehindALinkIsReplacedWhereTheLinkPoints)

@@ -1,8 +1,10 @@
 #include "link/RegularFile.h"
+#include "tests/support/OddFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,34 +48,73 @@ TEST (RegularFile, ReadsPlainFilesAndLinksToThemUpToTheCeiling)
     EXPECT_TRUE (RegularFile::isRegular (folder.path ("link")));
 }
 
-// None of these may block or read without end: each counts as a file that cannot be opened.
+// None of these may block or read without end: each counts as a file that
+// cannot be opened, at once, and is left as it was. Should an open wait on
+// the FIFO all the same, the fixture lets it go on after a few seconds and
+// the case fails.
 TEST (RegularFile, FifosDevicesDirectoriesAndMissingFilesCannotBeOpened)
 {
     Folder folder;
-    ASSERT_EQ (::mkfifo (folder.path ("fifo").toRawUTF8(), 0600), 0);
-    ASSERT_EQ (::symlink ("/dev/zero", folder.path ("zero").toRawUTF8()), 0);
-    ASSERT_TRUE (juce::File (folder.path ("dir")).createDirectory());
+    const juce::File odd (folder.path ("odd"));
 
-    for (const auto* name : {"fifo", "zero", "dir", "missing"})
+    const auto leftAsItWas = [&odd] (OddFile::Kind kind)
     {
-        EXPECT_FALSE (RegularFile::read (folder.path (name), 1 << 20).has_value()) << name;
-        EXPECT_FALSE (RegularFile::isRegular (folder.path (name))) << name;
+        struct stat st{};
+
+        if (::lstat (odd.getFullPathName().toRawUTF8(), &st) != 0)
+            return false;
+
+        switch (kind)
+        {
+        case OddFile::Kind::fifo:
+            return S_ISFIFO (st.st_mode);
+        case OddFile::Kind::zeroDevice:
+            return S_ISLNK (st.st_mode);
+        case OddFile::Kind::directory:
+            return S_ISDIR (st.st_mode);
+        case OddFile::Kind::ownZeroDevice:
+            return S_ISCHR (st.st_mode) || S_ISLNK (st.st_mode);
+        }
+
+        return false;
+    };
+
+    for (const auto kind : OddFile::allKinds)
+    {
+        const auto name = OddFile::nameOf (kind);
+
+        {
+            OddFile file (odd, kind, OddFile::Use::reading);
+            ASSERT_TRUE (file.wasMade()) << name;
+            const auto path = odd.getFullPathName();
+
+            std::optional<RegularFile::Contents> contents;
+            const auto atOnce = file.returnsAtOnce ([&] { contents = RegularFile::read (path, 1 << 20); });
+            EXPECT_TRUE (atOnce) << name << ": the read waited for a writer to open the FIFO";
+            EXPECT_FALSE (contents.has_value()) << name;
+            EXPECT_FALSE (RegularFile::isRegular (path)) << name;
+            EXPECT_TRUE (leftAsItWas (kind)) << name;
+        }
+
+        {
+            OddFile file (odd, kind, OddFile::Use::writing);
+            ASSERT_TRUE (file.wasMade()) << name;
+
+            FILE* f = nullptr;
+            const auto atOnce = file.returnsAtOnce ([&] { f = RegularFile::openForWriting (odd.getFullPathName()); });
+            EXPECT_TRUE (atOnce) << name << ": the open for writing waited for a reader to open the FIFO";
+            EXPECT_EQ (f, nullptr) << name;
+
+            if (f != nullptr)
+                std::fclose (f);
+
+            // Nothing was made in its place.
+            EXPECT_TRUE (leftAsItWas (kind)) << name;
+        }
     }
 
-    for (const auto* name : {"fifo", "zero", "dir"})
-    {
-        auto* f = RegularFile::openForWriting (folder.path (name));
-        EXPECT_EQ (f, nullptr) << name;
-
-        if (f != nullptr)
-            std::fclose (f);
-    }
-
-    // Nothing was made in their place.
-    EXPECT_TRUE (juce::File (folder.path ("dir")).isDirectory());
-    struct stat st{};
-    ASSERT_EQ (::lstat (folder.path ("fifo").toRawUTF8(), &st), 0);
-    EXPECT_TRUE (S_ISFIFO (st.st_mode));
+    EXPECT_FALSE (RegularFile::read (folder.path ("missing"), 1 << 20).has_value());
+    EXPECT_FALSE (RegularFile::isRegular (folder.path ("missing")));
 }
 
 TEST (RegularFile, OpenForWritingMakesOrEmptiesAPlainFile)

@@ -4,12 +4,11 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace
 {
-// Long enough that no open that returns at once is taken for a blocked one.
-constexpr auto gracePeriod = std::chrono::seconds (2);
 constexpr auto pollInterval = std::chrono::milliseconds (20);
 } // namespace
 
@@ -29,6 +28,9 @@ OddFile::OddFile (const juce::File& at, Kind kind, Use use) : file (at)
         break;
     case Kind::directory:
         made = file.createDirectory().wasOk();
+        break;
+    case Kind::ownZeroDevice:
+        made = ::mknod (path, S_IFCHR | 0666, makedev (1, 5)) == 0 || ::symlink ("/dev/zero", path) == 0;
         break;
     }
 }
@@ -56,6 +58,8 @@ const char* OddFile::nameOf (Kind kind)
         return "link to /dev/zero";
     case Kind::directory:
         return "directory";
+    case Kind::ownZeroDevice:
+        return "device";
     }
 
     return "";

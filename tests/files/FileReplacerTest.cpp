@@ -1,0 +1,333 @@
+#include "files/FileReplacer.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFile.h"
+#include "tests/support/ReadOnlyFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+struct FileReplacerTest : public ::testing::Test
+{
+    FileReplacerTest() { folder.createDirectory(); }
+
+    ~FileReplacerTest() override
+    {
+        FileReplacer::syncData = ::fsync;
+        folder.deleteRecursively();
+    }
+
+    static FileReplacer::Writer text (const juce::String& content)
+    {
+        return [content] (juce::OutputStream& out)
+        {
+            out << content;
+            return juce::Result::ok();
+        };
+    }
+
+    // A file's permission bits in octal, as "2664".
+    static juce::String modeOf (const juce::File& file)
+    {
+        struct stat st{};
+        ::stat (file.getFullPathName().toRawUTF8(), &st);
+        return octal (st.st_mode & 07777);
+    }
+
+    static juce::String octal (mode_t mode)
+    {
+        char text[16];
+        std::snprintf (text, sizeof (text), "%o", (unsigned)mode);
+        return text;
+    }
+
+    // The names in a folder, sorted, with a blank between them.
+    static juce::String namesIn (const juce::File& f)
+    {
+        juce::StringArray names;
+
+        for (const auto& child : f.findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (child.getFileName());
+
+        names.sort (false);
+        return names.joinIntoString (" ");
+    }
+
+    void link (const juce::String& text, const juce::File& at) const
+    {
+        ASSERT_EQ (::symlink (text.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
+    }
+
+    juce::File folder = juce::File::createTempFile ("replacer");
+};
+
+// What the stand-in for fsync saw, and what it answers.
+struct SyncSeen
+{
+    static inline int calls = 0;
+    static inline juce::String targetWhenSynced;
+    static inline juce::int64 bytesWhenSynced = 0;
+    static inline juce::File target;
+    static inline int error = 0;
+
+    static int sync (int fd)
+    {
+        ++calls;
+        targetWhenSynced = target.loadFileAsString();
+        struct stat st{};
+        ::fstat (fd, &st);
+        bytesWhenSynced = st.st_size;
+
+        if (error == 0)
+            return ::fsync (fd);
+
+        errno = error;
+        return -1;
+    }
+};
+} // namespace
+
+// A replaced file keeps all of its bits, and while the new content is
+// written, the new file is open to its owner alone.
+TEST_F (FileReplacerTest, AReplacedFileKeepsItsSetIdAndStickyBits)
+{
+    const auto target = folder.getChildFile ("shared.parameter");
+
+    for (const mode_t mode : {02664u, 01644u, 06664u, 0644u})
+    {
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
+        juce::StringArray whileWritten;
+
+        const auto result = FileReplacer::replace (target,
+                                                   [&] (juce::OutputStream& out)
+                                                   {
+                                                       for (const auto& f : folder.findChildFiles (
+                                                                juce::File::findFiles, false, "*_temp*"))
+                                                           whileWritten.add (modeOf (f));
+
+                                                       out << "new";
+                                                       return juce::Result::ok();
+                                                   });
+
+        EXPECT_TRUE (result.wasOk()) << octal (mode);
+        EXPECT_EQ (modeOf (target), octal (mode));
+        EXPECT_EQ (target.loadFileAsString(), "new");
+        EXPECT_EQ (whileWritten.joinIntoString (" "), juce::String ("600")) << octal (mode);
+    }
+}
+
+TEST_F (FileReplacerTest, TheDataIsOnTheDiskBeforeItTakesTheOldFilesPlace)
+{
+    const auto target = folder.getChildFile ("kept.curve");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    SyncSeen::calls = 0;
+    SyncSeen::target = target;
+    SyncSeen::error = 0;
+    FileReplacer::syncData = SyncSeen::sync;
+
+    EXPECT_TRUE (FileReplacer::replace (target, text ("the new content")).wasOk());
+    EXPECT_EQ (SyncSeen::calls, 1);
+    EXPECT_EQ (SyncSeen::targetWhenSynced, "old");
+    EXPECT_EQ (SyncSeen::bytesWhenSynced, (juce::int64)juce::String ("the new content").length());
+    EXPECT_EQ (target.loadFileAsString(), "the new content");
+
+    // A sync that fails fails the save: the old file stays, and the
+    // temporary file goes.
+    SyncSeen::error = EIO;
+    const auto result = FileReplacer::replace (target, text ("never seen"));
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), juce::String (std::strerror (EIO)));
+    EXPECT_EQ (SyncSeen::calls, 2);
+    EXPECT_EQ (target.loadFileAsString(), "the new content");
+    EXPECT_EQ (namesIn (folder), "kept.curve");
+}
+
+TEST_F (FileReplacerTest, AFullDiskFailsTheSaveWithinSeconds)
+{
+    // A write that fails is given up, never retried: under a full disk the
+    // save ends at once with the reason, the old file intact.
+    const auto target = folder.getChildFile ("full.parameter");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    auto result = juce::Result::ok();
+    {
+        const FileSizeLimit fullDisk (100);
+        result = FileReplacer::replace (target, text (juce::String::repeatedString ("x", 200000)));
+        EXPECT_FALSE (fullDisk.wasLifted()) << "the save was still writing to the full disk after seconds";
+    }
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), juce::String (std::strerror (EFBIG)));
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (namesIn (folder), "full.parameter");
+}
+
+// The layout of a save that reaches its file through a linked folder and a
+// link that climbs out of it with "..".
+TEST_F (FileReplacerTest, LinksAreFollowedAsTheSystemFollowsThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* linkText; // the text of linkdir/s/rel.parameter's link, with REAL for the real folder
+    };
+
+    const Case cases[] = {
+        {"a relative link that climbs out of a linked folder", "../target.parameter"},
+        {"an absolute link through the linked folder", "LINKDIR/s/../target.parameter"},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto real = folder.getChildFile ("real");
+        const auto linkdir = folder.getChildFile ("linkdir");
+        ASSERT_TRUE (real.getChildFile ("sub").createDirectory());
+        ASSERT_TRUE (linkdir.createDirectory());
+        const auto target = real.getChildFile ("target.parameter");
+        ASSERT_TRUE (target.replaceWithText ("OLD"));
+        link (real.getChildFile ("sub").getFullPathName(), linkdir.getChildFile ("s"));
+        link (juce::String (c.linkText).replace ("LINKDIR", linkdir.getFullPathName()),
+              real.getChildFile ("sub/rel.parameter"));
+
+        const auto saved = linkdir.getChildFile ("s/rel.parameter");
+        EXPECT_EQ (FileReplacer::resolve (saved).value_or (juce::File()).getFullPathName(), target.getFullPathName())
+            << c.name;
+
+        const auto result = FileReplacer::replace (saved, text ("NEW"));
+        EXPECT_TRUE (result.wasOk()) << c.name << ": " << result.getErrorMessage();
+        EXPECT_EQ (target.loadFileAsString(), "NEW") << c.name;
+        EXPECT_EQ (namesIn (real), "sub target.parameter") << c.name;
+        EXPECT_EQ (namesIn (real.getChildFile ("sub")), "rel.parameter") << c.name;
+        EXPECT_TRUE (real.getChildFile ("sub/rel.parameter").isSymbolicLink()) << c.name;
+        EXPECT_EQ (namesIn (linkdir), "s") << c.name;
+        EXPECT_EQ (namesIn (folder), "linkdir real") << c.name;
+
+        real.deleteRecursively();
+        linkdir.deleteRecursively();
+    }
+}
+
+// Where the system would fail to open a link's target, the save fails too,
+// and neither the link nor any other file takes the content.
+TEST_F (FileReplacerTest, ALinkThatTheSystemCannotFollowIsNotFollowed)
+{
+    const auto saved = folder.getChildFile ("saved.curve");
+    const auto plain = folder.getChildFile ("plain.curve");
+
+    for (const auto* linkText : {"missing/../saved.curve", "missing/new.curve", "plain.curve/", "new.curve/"})
+    {
+        ASSERT_TRUE (plain.replaceWithText ("plain"));
+        link (linkText, saved);
+
+        const auto result = FileReplacer::replace (saved, text ("NEW"));
+        EXPECT_TRUE (result.failed()) << linkText;
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty()) << linkText;
+        EXPECT_TRUE (saved.isSymbolicLink()) << linkText;
+        EXPECT_EQ (plain.loadFileAsString(), "plain") << linkText;
+        EXPECT_EQ (namesIn (folder), "plain.curve saved.curve") << linkText;
+
+        ::unlink (saved.getFullPathName().toRawUTF8());
+    }
+}
+
+// A FIFO, a device or a folder under the saved name, or at the end of its
+// link, is left as it is, at once: a save must never wait for a reader.
+TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
+{
+    const auto odd = folder.getChildFile ("odd.curve");
+    const auto viaLink = folder.getChildFile ("link.curve");
+    link ("odd.curve", viaLink);
+
+    for (const auto kind : OddFile::kindsToWrite)
+    {
+        for (const auto& saved : {odd, viaLink})
+        {
+            const auto name = juce::String (OddFile::nameOf (kind)) + " as " + saved.getFileName();
+            OddFile file (odd, kind, OddFile::Use::writing);
+            ASSERT_TRUE (file.wasMade()) << name;
+
+            auto result = juce::Result::ok();
+            FileReplacer::Outcome outcome;
+            const auto atOnce = file.returnsAtOnce (
+                [&]
+                {
+                    result = FileReplacer::replace (saved, text ("NEW"));
+                    outcome = FileReplacer::replaceOrOverwrite (saved, text ("NEW"));
+                });
+
+            EXPECT_TRUE (atOnce) << name << ": the save waited for a reader to open the FIFO";
+
+            EXPECT_TRUE (result.failed()) << name;
+            EXPECT_FALSE (outcome.opened) << name;
+            EXPECT_TRUE (outcome.result.failed()) << name;
+
+            struct stat st{};
+            ASSERT_EQ (::lstat (odd.getFullPathName().toRawUTF8(), &st), 0) << name;
+            EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
+            EXPECT_TRUE (viaLink.isSymbolicLink()) << name;
+            EXPECT_EQ (namesIn (folder), "link.curve odd.curve") << name;
+        }
+    }
+}
+
+TEST_F (FileReplacerTest, WhereNoTemporaryFileCanBeMadeOnlyTheOverwriteWrites)
+{
+    const auto there = folder.getChildFile ("there.bin");
+    const auto viaLink = folder.getChildFile ("link.bin");
+    const auto notThere = folder.getChildFile ("new.bin");
+    ASSERT_TRUE (there.replaceWithText ("an old content, longer than the new"));
+    link ("there.bin", viaLink);
+
+    {
+        const ReadOnlyFolder readOnly (folder);
+
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "no folder can be made read-only here";
+
+        // A save keeps its whole-or-nothing rule: without a temporary file
+        // it fails, and the file keeps its content.
+        const auto replaced = FileReplacer::replace (there, text ("new"));
+        EXPECT_TRUE (replaced.failed());
+        EXPECT_EQ (there.loadFileAsString(), "an old content, longer than the new");
+
+        // Written in place, as "wb" does: emptied, then filled.
+        auto outcome = FileReplacer::replaceOrOverwrite (there, text ("new"));
+        EXPECT_TRUE (outcome.opened);
+        EXPECT_TRUE (outcome.result.wasOk()) << outcome.result.getErrorMessage();
+        EXPECT_EQ (there.loadFileAsString(), "new");
+
+        outcome = FileReplacer::replaceOrOverwrite (viaLink, text ("through the link"));
+        EXPECT_TRUE (outcome.opened);
+        EXPECT_TRUE (outcome.result.wasOk()) << outcome.result.getErrorMessage();
+        EXPECT_EQ (there.loadFileAsString(), "through the link");
+        EXPECT_TRUE (viaLink.isSymbolicLink());
+
+        // A file that is not there cannot be made: nothing is opened.
+        outcome = FileReplacer::replaceOrOverwrite (notThere, text ("new"));
+        EXPECT_FALSE (outcome.opened);
+
+        // A failure once writing has begun is one.
+        {
+            const FileSizeLimit fullDisk (10);
+            outcome = FileReplacer::replaceOrOverwrite (there, text (juce::String::repeatedString ("x", 200000)));
+            EXPECT_FALSE (fullDisk.wasLifted()) << "the write was still going on after seconds";
+        }
+
+        EXPECT_TRUE (outcome.opened);
+        EXPECT_EQ (outcome.result.getErrorMessage(), juce::String (std::strerror (EFBIG)));
+    }
+
+    EXPECT_EQ (namesIn (folder), "link.bin there.bin");
+
+    // Where the folder itself is missing, nothing can be opened either.
+    const auto outcome = FileReplacer::replaceOrOverwrite (folder.getChildFile ("gone/new.bin"), text ("new"));
+    EXPECT_FALSE (outcome.opened);
+    EXPECT_FALSE (folder.getChildFile ("gone").exists());
+}
