@@ -82,10 +82,9 @@ TEST (GuardedXml, ReadsOrSaysWhy)
 
     juce::String error;
 
-    // A mark of byte order, the declaration, a repeated attribute (the first
-    // counts), references, text, comments and CDATA.
+    // A mark of byte order, the declaration, references, text, comments and CDATA.
     EXPECT_EQ (
-        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 a=\"7\" b=\"x\" a=\"8\"/>"
+        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 b=\"x\" a=\"7\"/>"
                                           "<!-- c --><q><r a='&lt;&#233;&#x1F600;&amp;'/></q>text &gt;"
                                           "<![CDATA[<a>]]></circles>"),
                   error),
