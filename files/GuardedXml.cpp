@@ -2,6 +2,7 @@
 
 #include "link/RegularFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -14,84 +15,67 @@ bool isBlank (char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool isNameStart (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
 bool isNameChar (char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == ':' || c == '.';
+    return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// The code point that the digits of a character reference ("233", "xE9")
-// name, or 0 when they name none.
-juce::juce_wchar characterReference (std::string_view digits)
+// The characters XML 1.0 carries.
+bool isXmlChar (juce::uint32 c)
 {
-    const bool hex = ! digits.empty() && digits.front() == 'x';
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
+           (c >= 0x10000 && c <= 0x10ffff);
+}
 
-    if (hex)
-        digits.remove_prefix (1);
+// What the framework's writer wrote as a reference when the note held it,
+// though XML 1.0 cannot carry it.
+bool isWrittenNonXmlChar (juce::uint32 c)
+{
+    return (c >= 1 && c < 0x20) || c == 0xfffe || c == 0xffff;
+}
 
-    if (digits.empty())
-        return 0;
+// The code point of the UTF-8 sequence at `at` and its length in bytes; a
+// length of 0 for bytes that are not the shortest UTF-8 form of a code point
+// (an overlong form, a surrogate, beyond U+10FFFF, cut short).
+std::pair<juce::uint32, std::size_t> decodeUtf8 (std::string_view text, std::size_t at)
+{
+    const auto lead = (unsigned char)text[at];
 
-    juce::uint32 value = 0;
+    if (lead < 0x80)
+        return {lead, 1};
 
-    for (auto c : digits)
+    const std::size_t length = lead >= 0xf8 ? 0 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+
+    if (length == 0 || at + length > text.size())
+        return {0, 0};
+
+    juce::uint32 c = lead & (0x7fu >> length);
+
+    for (std::size_t i = 1; i < length; ++i)
     {
-        const auto digit = (c >= '0' && c <= '9')          ? c - '0'
-                           : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
-                           : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                           : -1;
+        const auto next = (unsigned char)text[at + i];
 
-        if (digit < 0)
-            return 0;
+        if ((next & 0xc0) != 0x80)
+            return {0, 0};
 
-        value = value * (hex ? 16u : 10u) + (juce::uint32)digit;
-
-        if (value > 0x10ffff)
-            return 0;
+        c = (c << 6) | (next & 0x3fu);
     }
 
-    return value >= 0xd800 && value <= 0xdfff ? 0 : (juce::juce_wchar)value;
+    // The least code point each length may carry.
+    constexpr juce::uint32 least[] = {0, 0, 0x80, 0x800, 0x10000};
+
+    if (c < least[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+        return {0, 0};
+
+    return {c, length};
 }
 
-// The character a reference (the text between '&' and ';') stands for, or 0.
-juce::juce_wchar referenced (std::string_view reference)
-{
-    if (reference == "lt")
-        return '<';
-    if (reference == "gt")
-        return '>';
-    if (reference == "amp")
-        return '&';
-    if (reference == "quot")
-        return '"';
-    if (reference == "apos")
-        return '\'';
-
-    return ! reference.empty() && reference.front() == '#' ? characterReference (reference.substr (1)) : 0;
-}
-
-// Where the ';' of the reference starting at `amp` lies, or npos when the
-// reference names no character. No reference is longer than "&#x10FFFF;".
-std::size_t referenceEnd (std::string_view text, std::size_t amp)
-{
-    const auto semicolon = text.substr (amp, 12).find (';');
-
-    if (semicolon == npos || referenced (text.substr (amp + 1, semicolon - 1)) == 0)
-        return npos;
-
-    return amp + semicolon;
-}
-
-bool referencesAreValid (std::string_view text)
-{
-    for (auto amp = text.find ('&'); amp != npos; amp = text.find ('&', amp + 1))
-        if (referenceEnd (text, amp) == npos)
-            return false;
-
-    return true;
-}
-
-void appendUtf8 (std::string& into, juce::juce_wchar c)
+void appendUtf8 (std::string& into, juce::uint32 c)
 {
     if (c < 0x80)
     {
@@ -117,6 +101,97 @@ void appendUtf8 (std::string& into, juce::juce_wchar c)
     }
 }
 
+// A reference starting at `amp` ("&lt;", "&#233;", "&#xE9;"): the character
+// it names (beyond U+10FFFF when its number is) and where its ';' lies, or
+// npos there when it is none.
+struct Reference
+{
+    juce::uint32 character = 0;
+    std::size_t semicolon = npos;
+};
+
+Reference reference (std::string_view text, std::size_t amp)
+{
+    auto at = amp + 1;
+
+    if (at < text.size() && text[at] == '#')
+    {
+        const bool hex = ++at < text.size() && text[at] == 'x';
+        at += hex ? 1 : 0;
+        const auto digits = at;
+        juce::uint32 value = 0;
+
+        for (; at < text.size(); ++at)
+        {
+            const auto c = text[at];
+            const auto digit = (c >= '0' && c <= '9')          ? c - '0'
+                               : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                               : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                               : -1;
+
+            if (digit < 0)
+                break;
+
+            // Any number of leading zeros; a value past U+10FFFF stays there.
+            value = std::min (value * (hex ? 16u : 10u) + (juce::uint32)digit, 0x110000u);
+        }
+
+        if (at == digits || at >= text.size() || text[at] != ';')
+            return {};
+
+        return {value, at};
+    }
+
+    static constexpr std::pair<std::string_view, char> named[] = {
+        {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+
+    for (const auto& [name, c] : named)
+        if (text.compare (at, name.size(), name) == 0)
+            return {(juce::uint32)c, at + name.size() - 1};
+
+    return {};
+}
+
+// True when every '&' in `text` starts a reference to a character XML
+// carries, or in an attribute value also to one the framework wrote.
+bool referencesAreValid (std::string_view text, bool inAttribute)
+{
+    for (auto amp = text.find ('&'); amp != npos; amp = text.find ('&', amp + 1))
+    {
+        const auto r = reference (text, amp);
+
+        if (r.semicolon == npos || ! (isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
+            return false;
+
+        amp = r.semicolon;
+    }
+
+    return true;
+}
+
+// True when two names of the list are the same.
+bool hasRepeatedName (const GuardedXml::Element::Attributes& attributes, std::vector<std::string_view>& names)
+{
+    // Our elements have one or two; a long list is sorted instead.
+    if (attributes.size() <= 8)
+    {
+        for (std::size_t i = 1; i < attributes.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (attributes[i].first == attributes[j].first)
+                    return true;
+
+        return false;
+    }
+
+    names.clear();
+
+    for (const auto& a : attributes)
+        names.push_back (a.first);
+
+    std::sort (names.begin(), names.end());
+    return std::adjacent_find (names.begin(), names.end()) != names.end();
+}
+
 // Walks a document once, visiting each element as its opening tag ends.
 class Stream
 {
@@ -125,19 +200,16 @@ public:
 
     juce::String read()
     {
-        if (const auto nul = text.find ('\0'); nul != npos)
-            return at = nul, failure();
-
-        if (! juce::CharPointer_UTF8::isValidString (text.data(), (int)text.size()))
-            return "it is not UTF-8 text";
+        if (! charactersAreValid())
+            return failure();
 
         if (startsWith ("\xef\xbb\xbf"))
             at += 3;
 
-        // The declaration; any other processing instruction is refused.
-        if (startsWith ("<?xml") && text.size() > at + 5 && (isBlank (text[at + 5]) || text[at + 5] == '?'))
-            if (at += 5; ! skipPast ("?>"))
-                return failure();
+        // The declaration, only at the very start; any other processing
+        // instruction is refused.
+        if (startsWith ("<?xml") && text.size() > at + 5 && isBlank (text[at + 5]) && ! declaration())
+            return failure();
 
         if (! skipMisc() || ! startsWith ("<") || ! opening())
             return failure();
@@ -158,6 +230,7 @@ private:
     std::size_t at = 0;
     std::vector<std::string_view> open;
     GuardedXml::Element::Attributes attributes;
+    std::vector<std::string_view> sortedNames;
     std::string scratch;
     juce::String why;
 
@@ -170,6 +243,36 @@ private:
     {
         why = reason;
         return false;
+    }
+
+    // Every byte UTF-8 of a character XML carries; `at` is left on the
+    // first that is not.
+    bool charactersAreValid()
+    {
+        for (at = 0; at < text.size();)
+        {
+            const auto byte = (unsigned char)text[at];
+
+            // Most bytes are printable ASCII.
+            if (byte >= 0x20 && byte < 0x80)
+            {
+                ++at;
+                continue;
+            }
+
+            const auto [c, length] = decodeUtf8 (text, at);
+
+            if (length == 0)
+                return refuse ("it is not UTF-8 text");
+
+            if (! isXmlChar (c))
+                return false;
+
+            at += length;
+        }
+
+        at = 0;
+        return true;
     }
 
     bool startsWith (std::string_view prefix) const { return text.compare (at, prefix.size(), prefix) == 0; }
@@ -196,17 +299,94 @@ private:
     {
         const auto start = at;
 
-        while (at < text.size() && isNameChar (text[at]))
-            ++at;
+        if (at < text.size() && isNameStart (text[at]))
+            while (++at < text.size() && isNameChar (text[at]))
+            {
+            }
 
         return text.substr (start, at - start);
+    }
+
+    // `="value"` or `='value'` with blanks around the '='; false, with `at`
+    // on the fault, when it is not there.
+    bool quotedValue (std::string_view& value)
+    {
+        skipBlanks();
+
+        if (! startsWith ("="))
+            return false;
+
+        ++at;
+        skipBlanks();
+
+        if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+            return false;
+
+        const auto end = text.find (text[at], at + 1);
+
+        if (end == npos)
+            return false;
+
+        value = text.substr (at + 1, end - at - 1);
+        at = end + 1;
+        return true;
+    }
+
+    // One of the declaration's settings, when it comes next after blanks;
+    // `at` stays where it was when it does not.
+    bool setting (std::string_view settingName, std::string_view& value)
+    {
+        const auto before = at;
+        skipBlanks();
+
+        if (at > before && startsWith (settingName) && (at += settingName.size(), quotedValue (value)))
+            return true;
+
+        at = before;
+        return false;
+    }
+
+    // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, the last two
+    // optional, in this order.
+    bool declaration()
+    {
+        at += 5;
+        std::string_view version, encoding, standalone;
+
+        if (! setting ("version", version))
+            return false;
+
+        if (version != "1.0")
+            return refuse ("it is not XML 1.0");
+
+        if (setting ("encoding", encoding) && juce::String (std::string (encoding)).compareIgnoreCase ("UTF-8") != 0)
+            return refuse ("it is not UTF-8 text");
+
+        if (setting ("standalone", standalone) && standalone != "yes" && standalone != "no")
+            return false;
+
+        skipBlanks();
+        return startsWith ("?>") && (at += 2, true);
     }
 
     // Markup that is no element: a comment, or what the application never writes.
     bool other()
     {
         if (startsWith ("<!--"))
-            return (at += 4, skipPast ("-->"));
+        {
+            // A comment holds no "--" but the one that ends it.
+            at += 4;
+            const auto dashes = text.find ("--", at);
+
+            if (dashes == npos)
+                return false;
+
+            if (text.compare (dashes, 3, "-->") != 0)
+                return (at = dashes, false);
+
+            at = dashes + 3;
+            return true;
+        }
 
         if (startsWith ("<!"))
             return refuse ("it declares a document type or entities");
@@ -232,7 +412,7 @@ private:
         const auto tag = name();
 
         if (tag.empty())
-            return false;
+            return refuseName();
 
         attributes.clear();
 
@@ -244,40 +424,41 @@ private:
             if (startsWith ("/>") || startsWith (">"))
             {
                 const bool empty = text[at] == '/';
+
+                if (hasRepeatedName (attributes, sortedNames))
+                    return false;
+
                 at += empty ? 2 : 1;
                 return element (tag, empty);
             }
 
             // Attributes are set apart by blanks.
-            const auto attributeName = at > before ? name() : std::string_view();
+            if (at == before)
+                return false;
+
+            const auto attributeName = name();
+            std::string_view value;
 
             if (attributeName.empty())
+                return refuseName();
+
+            if (! quotedValue (value))
                 return false;
 
-            skipBlanks();
-
-            if (! startsWith ("="))
-                return false;
-
-            ++at;
-            skipBlanks();
-
-            if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
-                return false;
-
-            const auto end = text.find (text[at], at + 1);
-
-            if (end == npos)
-                return false;
-
-            const auto value = text.substr (at + 1, end - at - 1);
-
-            if (value.find ('<') != npos || ! referencesAreValid (value))
-                return false;
+            if (value.find ('<') != npos || ! referencesAreValid (value, true))
+                return (at -= value.size() + 2, false);
 
             attributes.emplace_back (attributeName, value);
-            at = end + 1;
         }
+    }
+
+    // A name that begins with a character beyond ASCII is XML we never write.
+    bool refuseName()
+    {
+        if (at < text.size() && (unsigned char)text[at] >= 0x80)
+            return refuse ("it holds a name with a character beyond ASCII");
+
+        return false;
     }
 
     bool element (std::string_view tag, bool empty)
@@ -331,7 +512,13 @@ private:
 
         const auto end = text.find ('<', at);
 
-        if (end == npos || ! referencesAreValid (text.substr (at, end - at)))
+        if (end == npos)
+            return false;
+
+        const auto run = text.substr (at, end - at);
+
+        // "]]>" ends only a CDATA section.
+        if (run.find ("]]>") != npos || ! referencesAreValid (run, false))
             return false;
 
         at = end;
@@ -342,36 +529,52 @@ private:
 
 std::string_view GuardedXml::Element::attribute (const char* attributeName) const
 {
-    for (const auto& [name, value] : attributes)
-    {
-        if (name != attributeName)
-            continue;
-
-        if (value.find ('&') == npos)
-            return value;
-
-        scratch.clear();
-
-        for (std::size_t i = 0; i < value.size();)
-        {
-            if (value[i] != '&')
-            {
-                const auto next = std::min (value.find ('&', i), value.size());
-                scratch.append (value.substr (i, next - i));
-                i = next;
-                continue;
-            }
-
-            // Checked when the tag was read.
-            const auto semicolon = referenceEnd (value, i);
-            appendUtf8 (scratch, referenced (value.substr (i + 1, semicolon - i - 1)));
-            i = semicolon + 1;
-        }
-
-        return scratch;
-    }
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        if (attributes[i].first == attributeName)
+            return attributeValue (i);
 
     return {};
+}
+
+std::string_view GuardedXml::Element::attributeValue (std::size_t index) const
+{
+    const auto value = attributes[index].second;
+
+    if (value.find_first_of ("&\t\r\n") == npos)
+        return value;
+
+    scratch.clear();
+
+    for (std::size_t i = 0; i < value.size(); ++i)
+    {
+        switch (value[i])
+        {
+        case '&':
+        {
+            // Checked when the tag was read.
+            const auto r = reference (value, i);
+            appendUtf8 (scratch, r.character);
+            i = r.semicolon;
+            break;
+        }
+        case '\r':
+            // A line end, CR LF or CR alone, is one blank; so is a tab.
+            if (i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+
+            scratch += ' ';
+            break;
+        case '\t':
+        case '\n':
+            scratch += ' ';
+            break;
+        default:
+            scratch += value[i];
+            break;
+        }
+    }
+
+    return scratch;
 }
 
 juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor& visit)

@@ -8,17 +8,27 @@
 #include <utility>
 #include <vector>
 
-// Reads the curve and parameter files the application writes as a stream of
-// elements, in one pass over the bytes: nothing of a document is kept once
-// its elements are visited and no name is stored anywhere, so the time grows
-// with the file alone. (The framework's parser files every distinct name in
-// a process-wide sorted pool and froze the window for minutes on large
-// files; libxml2 and expat keep names in tables of their own, and took
-// minutes and seconds.) Only the plain XML the application writes is read:
-// UTF-8, an optional declaration, one root, elements with quoted attributes,
-// text, comments and CDATA. A document type or entity declaration, a
-// processing instruction, nesting deeper than maxDepth and anything not
-// well-formed are refused.
+// A reader of the XML this application writes: its curve and parameter
+// files as it saves them, as earlier releases saved them with the
+// framework's writer, and as other tools rewrite them (single quotes,
+// blanks around '=', comments, CDATA, a mark of byte order, `standalone`).
+// What XML 1.0 calls not well-formed is refused, with one leniency:
+// - in an attribute value, a character reference to a character XML 1.0
+//   cannot carry, a control character (&#1; .. &#31; but tab, LF and CR)
+//   or U+FFFE or U+FFFF, reads as that character: the framework's writer,
+//   with which earlier releases saved, wrote such a character of the
+//   measurement note that way, so their files hold it.
+// Well-formed XML that the application never writes is refused as well: a
+// document type or entity declaration, a processing instruction, a version
+// other than 1.0, an encoding other than UTF-8, a name with a character
+// beyond ASCII, nesting deeper than maxDepth.
+//
+// It reads a document as a stream of elements, in one pass over the bytes:
+// nothing of it is kept once its elements are visited and no name is stored
+// anywhere, so the time grows with the file alone. (The framework's parser
+// files every distinct name in a process-wide sorted pool and froze the
+// window for minutes on large files; libxml2 and expat keep names in tables
+// of their own, and took minutes and seconds.)
 class GuardedXml
 {
 public:
@@ -44,9 +54,16 @@ public:
         // 0 for the root, 1 for its children.
         int depth() const { return level; }
 
-        // The first attribute of that name (UTF-8, references replaced), empty
+        // The value of the attribute of that name (UTF-8, as XML reads it:
+        // references replaced, a literal tab, CR or LF as a blank), empty
         // when it is missing; valid until the next call.
         std::string_view attribute (const char* attributeName) const;
+
+        // The attributes in the order written: how many, each one's name,
+        // and its value as attribute() gives it.
+        std::size_t numAttributes() const { return attributes.size(); }
+        std::string_view attributeName (std::size_t index) const { return attributes[index].first; }
+        std::string_view attributeValue (std::size_t index) const;
 
     private:
         const Attributes& attributes;

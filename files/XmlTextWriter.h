@@ -10,7 +10,10 @@
 // only, as a stream, in linear time: byte for byte what the framework's
 // XmlElement::writeTo gives with the DTD " ", encoding "UTF-8" and line
 // width 60 (declaration, CRLF line ends, two-blank indentation, the same
-// escaping). Building a large document as XmlElements instead takes
+// escaping), except that a character XML 1.0 cannot carry (a control
+// character but tab, LF and CR, U+FFFE, U+FFFF, a lone surrogate), which
+// the framework writes as a reference no XML reader takes, is written as
+// U+FFFD. Building a large document as XmlElements instead takes
 // seconds: every tag name goes into a global sorted pool and every append
 // walks the child list.
 class XmlTextWriter

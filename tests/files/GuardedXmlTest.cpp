@@ -1,7 +1,9 @@
 #include "files/GuardedXml.h"
+#include "files/XmlTextWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +20,20 @@ juce::String nested (int depth)
         text << "</a>";
 
     return text;
+}
+
+// The value of attribute `a` of the first element with attributes in
+// `document` as the reader gives it, or "refused: " and the reason.
+std::string firstValue (const std::string& document)
+{
+    std::optional<std::string> value;
+    const auto error = GuardedXml::read (document.data(), document.size(),
+                                         [&value] (const GuardedXml::Element& e)
+                                         {
+                                             if (! value.has_value() && e.numAttributes() > 0)
+                                                 value = std::string (e.attribute ("a"));
+                                         });
+    return error.isEmpty() ? value.value_or ("") : "refused: " + error.toStdString();
 }
 } // namespace
 
@@ -82,10 +98,9 @@ TEST (GuardedXml, ReadsOrSaysWhy)
 
     juce::String error;
 
-    // A mark of byte order, the declaration, a repeated attribute (the first
-    // counts), references, text, comments and CDATA.
+    // A mark of byte order, the declaration, references, text, comments and CDATA.
     EXPECT_EQ (
-        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 a=\"7\" b=\"x\" a=\"8\"/>"
+        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 b=\"x\" a=\"7\"/>"
                                           "<!-- c --><q><r a='&lt;&#233;&#x1F600;&amp;'/></q>text &gt;"
                                           "<![CDATA[<a>]]></circles>"),
                   error),
@@ -124,4 +139,65 @@ TEST (GuardedXml, NamesEachRefusal)
 
     for (const auto& [text, why] : cases)
         EXPECT_EQ (GuardedXml::read (text.data(), text.size(), {}), why) << text;
+}
+
+TEST (GuardedXml, ReadsAValueAsXmlDoesAndTakesTheControlsEarlierReleasesWrote)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        // A literal tab or line end is a blank; as a reference it stays.
+        {"x\ty", "x y"},
+        {"x\ny", "x y"},
+        {"x\ry", "x y"},
+        {"x\r\ny", "x y"},
+        {"&#9;&#10;&#13;", "\t\n\r"},
+        {"&#13;\n", "\r "},
+        {"&#x000000000041;", "A"},
+        // The framework's writer wrote a note's control characters so.
+        {"bell&#7;", "bell\x07"},
+        {"&#1;&#31;", "\x01\x1f"},
+        {"&#65534;&#xFFFF;", "\xef\xbf\xbe\xef\xbf\xbf"},
+        {"&#0;", "refused: it is not well-formed XML (at byte 5)"},
+    };
+
+    for (const auto& [written, read] : cases)
+        EXPECT_EQ (firstValue ("<r a=\"" + written + "\"/>"), read) << written;
+}
+
+TEST (GuardedXml, BoundaryCodePointsComeBackAsWritten)
+{
+    const std::pair<juce::juce_wchar, std::string> cases[] = {
+        {0x7f, "\x7f"},
+        {0x80, "\xc2\x80"},
+        {0x7ff, "\xdf\xbf"},
+        {0x800, "\xe0\xa0\x80"},
+        {0xfffd, "\xef\xbf\xbd"},
+        {0x10000, "\xf0\x90\x80\x80"},
+        {0xf4240, "\xf3\xb4\x89\x80"},
+        {0x10ffff, "\xf4\x8f\xbf\xbf"},
+    };
+
+    for (const auto& [c, utf8] : cases)
+    {
+        // Saved by our writer (as a reference), read back.
+        juce::MemoryOutputStream out;
+        XmlTextWriter writer (out, "r");
+        writer.child ({"c", {{"a", "(" + juce::String::charToString (c) + ")"}}});
+        writer.finish();
+        const auto saved = out.toString().toStdString();
+        EXPECT_EQ (firstValue (saved), "(" + utf8 + ")") << std::hex << c << "\n" << saved;
+
+        // Written as it is, by another tool.
+        EXPECT_EQ (firstValue ("<r a=\"(" + utf8 + ")\"/>"), "(" + utf8 + ")") << std::hex << c;
+    }
+
+    // References by hand, in either case of hex.
+    EXPECT_EQ (firstValue ("<r a=\"&#xe9;&#xE9;\"/>"), "\xc3\xa9\xc3\xa9");
+
+    // One step past each boundary: the longer form of the code point below
+    // it, and the first beyond what XML carries.
+    for (const std::string past : {"\xc1\xbf", "\xe0\x9f\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80"})
+        EXPECT_EQ (firstValue ("<r a=\"" + past + "\"/>"), "refused: it is not UTF-8 text") << past;
+
+    EXPECT_EQ (firstValue ("<r a=\"\xef\xbf\xbe\"/>"), "refused: it is not well-formed XML (at byte 6)");
+    EXPECT_EQ (firstValue ("<r a=\"&#x110000;\"/>"), "refused: it is not well-formed XML (at byte 5)");
 }

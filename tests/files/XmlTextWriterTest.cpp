@@ -105,6 +105,23 @@ TEST (XmlTextWriter, WrapsOnlyOnceALineHasPassedTheWidth)
     }
 }
 
+TEST (XmlTextWriter, WritesACharacterXmlCannotCarryAsTheReplacementCharacter)
+{
+    const std::pair<juce::juce_wchar, const char*> cases[] = {
+        {1, "&#65533;"},        {0x1f, "&#65533;"},    {0xd800, "&#65533;"},  {0xdfff, "&#65533;"},
+        {0xfffe, "&#65533;"},   {0xffff, "&#65533;"},  {'\t', "&#9;"},        {'\n', "&#10;"},
+        {'\r', "&#13;"},        {' ', " "},            {0xd7ff, "&#55295;"},  {0xe000, "&#57344;"},
+        {0xfffd, "&#65533;"},   {0x10000, "&#65536;"}, {0x10ffff, "&#1114111;"},
+    };
+
+    for (const auto& [c, written] : cases)
+    {
+        const auto bytes = ourBytes ("r", XmlChildList().add ("n", "a", "<" + juce::String::charToString (c) + ">"));
+        const auto text = juce::String::fromUTF8 ((const char*)bytes.getData(), (int)bytes.getSize());
+        EXPECT_TRUE (text.contains ("a=\"&lt;" + juce::String (written) + "&gt;\"")) << std::hex << c << "\n" << text;
+    }
+}
+
 TEST (XmlTextWriter, NumberedChildrenAreTheFrameworksToo)
 {
     juce::MemoryOutputStream out;

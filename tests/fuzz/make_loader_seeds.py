@@ -85,6 +85,13 @@ SEEDS = {
     "not-utf8.parameter": b"<allValue><textNote textNote=\"\xff\xfe\xc3\"/></allValue>",
     "other-root.parameter": curve([(10, 10)]),
     "empty.curve": b"",
+    # Earlier releases wrote a note's control characters as references.
+    "note-controls.parameter": document("allValue", [("textNote", (("textNote", "bell&#7;&#27;&#31;&#65535;"),)),
+                                                     ("maxNum", (("maxNum", 0),))]),
+    # Literal blanks in a value read as spaces; a reference of many digits.
+    "value-blanks.curve": b"<circles>\r\n<p1 p1y='1\t2'/>\n<p2 p2y=\"&#x0000000000031;\r\n\"/></circles>",
+    "duplicate-attribute.curve": b'<circles><p1 p1y="1" p1y="2"/></circles>',
+    "overlong-utf8.parameter": b'<allValue><textNote textNote="\xc0\xae\xed\xa0\x80"/></allValue>',
 }
 
 if __name__ == "__main__":
