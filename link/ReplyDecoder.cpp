@@ -145,7 +145,7 @@ std::optional<juce::OSCMessage> decode (const void* data, size_t size)
                 return std::nullopt;
 
             message.addString (DatagramScreen::isValidUtf8 (bytes, count) ? juce::String::fromUTF8 (bytes, (int)count)
-                                                                           : juce::String());
+                                                                          : juce::String());
             break;
 
         case 'b':

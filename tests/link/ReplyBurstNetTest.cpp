@@ -153,14 +153,25 @@ TEST_F (ChosenUnit, AWholeSpectrumSentBackToBackIsCachedByteForByte)
     for (const auto& d : burst)
         ASSERT_TRUE (chosen.send (d));
 
-    // The heartbeat answer after the burst marks its end.
-    ASSERT_TRUE (chosen.send (Command::makeMessage ('O', 'K')));
-    ASSERT_TRUE (pumpUntil ([] { return waitAbleEvent.wait (0); })) << "the burst's end never came";
+    // A heartbeat answer after the burst marks its end; sent again while
+    // none comes through, since a burst that overflowed takes it too.
+    auto ended = false;
+
+    for (int attempt = 0; attempt < 30 && ! ended; ++attempt)
+    {
+        ASSERT_TRUE (chosen.send (Command::makeMessage ('O', 'K')));
+        const auto sent = juce::Time::getMillisecondCounterHiRes();
+
+        while (! (ended = waitAbleEvent.wait (0)) && juce::Time::getMillisecondCounterHiRes() - sent < 1000.0)
+            pumpMessages (5);
+    }
+
+    ASSERT_TRUE (ended) << "the burst's end never came";
 
     juce::MemoryBlock cached;
     music.file ("psd_L.bin").loadFileAsData (cached);
-    EXPECT_TRUE (cached == spectrum)
-        << "psd_L.bin holds " << music.file ("psd_L.bin").getSize() << " of " << spectrum.getSize() << " bytes";
+    EXPECT_TRUE (cached == spectrum) << "psd_L.bin holds " << music.file ("psd_L.bin").getSize() << " of "
+                                     << spectrum.getSize() << " bytes";
 }
 
 TEST_F (ChosenUnit, AReplyCheckedUnderOneUnitIsNotAppliedAfterAnotherIsChosen)

@@ -7,7 +7,8 @@
 // the message loop) lives in the first; the chosen unit, 10.213.0.2, in the
 // second. Both go with the process, however it ends.
 //
-// The unit sends marker 119, N blocks of 1,024 bytes back to back, marker 85
+// The unit sends, from a processor that the receiver's threads leave to it,
+// marker 119, N blocks of 1,024 bytes back to back, marker 85
 // and a heartbeat answer; the blocks missing from psd_L.bin are lost. Runs
 // of 128, 512 and 1,024 blocks, 20 each, with the receive buffer the
 // receiver asks for, then 128-block runs with the buffer forced to the stock
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -40,6 +42,24 @@ constexpr const char* appAddress = "10.213.0.1";
 constexpr const char* unitAddress = "10.213.0.2";
 constexpr size_t blockSize = 1024;
 constexpr int stockRequest = 106496; // granted as 212,992
+
+// The unit's thread takes the first processor; the receiver's threads (all
+// started after main has pinned itself) the others.
+void pinTo (bool receiver)
+{
+    const auto count = (int)std::thread::hardware_concurrency();
+
+    if (count < 2)
+        return;
+
+    cpu_set_t set;
+    CPU_ZERO (&set);
+
+    for (auto cpu = receiver ? 1u : 0u; cpu < (receiver ? (unsigned int)count : 1u); ++cpu)
+        CPU_SET (cpu, &set);
+
+    ::sched_setaffinity (0, sizeof (set), &set);
+}
 
 bool run (const std::string& command)
 {
@@ -128,7 +148,8 @@ public:
         sockaddr_in local{};
         local.sin_family = AF_INET;
         inet_pton (AF_INET, unitAddress, &local.sin_addr);
-        const auto bound = unitSocket >= 0 && ::bind (unitSocket, reinterpret_cast<sockaddr*> (&local), sizeof (local)) == 0;
+        const auto bound =
+            unitSocket >= 0 && ::bind (unitSocket, reinterpret_cast<sockaddr*> (&local), sizeof (local)) == 0;
 
         return ::setns (appNs, CLONE_NEWNET) == 0 && bound;
     }
@@ -156,6 +177,7 @@ struct Outcome
 {
     int lost;
     long kernelDrops;
+    double sendMs;
 };
 
 // One burst of `blocks` blocks; the heartbeat answer after it marks its end.
@@ -178,10 +200,24 @@ Outcome burst (Namespaces& ns, int blocks)
     datagrams.push_back (std::string ("/juce/rotaryknob\0\0\0\0,ii\0\0\0\0O\0\0\0K", 32));
 
     waitAbleEvent.reset();
+    double sendMs = 0.0;
     const auto dropsBefore = udpReceiveBufferErrors();
 
-    for (const auto& d : datagrams)
-        ns.send (d);
+    // The unit sends from a processor of its own, as a unit on the network
+    // takes none of this host's: on a veth the sender's own system calls
+    // carry each datagram into the receiving socket.
+    std::thread unit (
+        [&]
+        {
+            pinTo (false);
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+
+            for (const auto& d : datagrams)
+                ns.send (d);
+
+            sendMs = juce::Time::getMillisecondCounterHiRes() - start;
+        });
+    unit.join();
 
     // The end, or up to 5 s when the answer itself was lost.
     for (int i = 0; i < 5000 && ! waitAbleEvent.wait (0); ++i)
@@ -189,7 +225,7 @@ Outcome burst (Namespaces& ns, int blocks)
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     const auto kept = cache.existsAsFile() ? (int)(cache.getSize() / (juce::int64)blockSize) : 0;
-    return {blocks - kept, udpReceiveBufferErrors() - dropsBefore};
+    return {blocks - kept, udpReceiveBufferErrors() - dropsBefore, sendMs};
 }
 
 void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)
@@ -201,6 +237,7 @@ void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)
 
     int worst = 0;
     long drops = 0;
+    double fastest = 1.0e9, slowest = 0.0;
 
     for (int r = 0; r < runs; ++r)
     {
@@ -208,10 +245,13 @@ void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)
         std::printf (" %d", outcome.lost);
         worst = std::max (worst, outcome.lost);
         drops += outcome.kernelDrops;
+        fastest = std::min (fastest, outcome.sendMs);
+        slowest = std::max (slowest, outcome.sendMs);
         juce::Thread::sleep (20);
     }
 
-    std::printf ("; worst %d, kernel receive-buffer drops %ld\n", worst, drops);
+    std::printf ("; worst %d, kernel receive-buffer drops %ld; each burst sent in %.2f to %.2f ms\n", worst, drops,
+                 fastest, slowest);
     std::fflush (stdout);
 }
 } // namespace
@@ -226,6 +266,7 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    pinTo (true);
     Namespaces ns;
 
     if (! ns.make())
