@@ -40,6 +40,7 @@ set (HARMOSET_LOGIC_SOURCES
     ${HARMOSET_ROOT}/link/MeterMaths.cpp
     ${HARMOSET_ROOT}/link/RegisterCache.cpp
     ${HARMOSET_ROOT}/link/RegularFile.cpp
+    ${HARMOSET_ROOT}/link/ReplyDecoder.cpp
     ${HARMOSET_ROOT}/link/ReplyTables.cpp
     ${HARMOSET_ROOT}/link/UploadFraming.cpp)
 

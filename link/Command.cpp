@@ -13,13 +13,24 @@ Command::~Command() = default;
 void Command::setCurrentIpAddr (juce::String addr)
 {
     const juce::ScopedLock sl (sendLock);
+
+    if (addr == currentIpAddr)
+        return;
+
     currentIpAddr = addr;
+    ++unitGeneration;
 }
 
 juce::String Command::getCurrentIpAddr()
 {
     const juce::ScopedLock sl (sendLock);
     return currentIpAddr;
+}
+
+Command::Unit Command::getCurrentUnit()
+{
+    const juce::ScopedLock sl (sendLock);
+    return {currentIpAddr, unitGeneration.load()};
 }
 
 int Command::getIpAddrLen()

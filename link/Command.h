@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_osc/juce_osc.h>
 
+#include <atomic>
+
 class BroadcastSocket;
 
 // The one sender of device messages. Every user action becomes one OSC
@@ -27,6 +29,19 @@ public:
 
     void setCurrentIpAddr (juce::String addr);
     juce::String getCurrentIpAddr();
+
+    // Grows by one each time the chosen unit's address changes: a reply
+    // checked under an older number came from a unit no longer chosen.
+    juce::uint32 getUnitGeneration() const noexcept { return unitGeneration.load(); }
+
+    // The chosen unit's address and its generation, read together.
+    struct Unit
+    {
+        juce::String address;
+        juce::uint32 generation = 0;
+    };
+
+    Unit getCurrentUnit();
     int getIpAddrLen();
     juce::String getIpAddr (int i);
     void FindIpAddr();
@@ -105,6 +120,7 @@ private:
 
     juce::Array<juce::String> ipAddrList;
     juce::String currentIpAddr;
+    std::atomic<juce::uint32> unitGeneration{0};
     juce::OSCSender sender;
 
     // One send (read the address, reconnect the sender, send) is one unit:

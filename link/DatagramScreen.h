@@ -17,6 +17,11 @@ namespace DatagramScreen
 // the decoder checks everything after it itself.
 bool passes (const void* data, size_t size);
 
-// True when the text is valid UTF-8; a reply's text that is not is read as empty.
+// True when the bytes are valid UTF-8: no stray or missing continuation
+// bytes, no overlong forms, no surrogates, nothing above U+10FFFF. A reply's
+// text that is not is read as empty.
+bool isValidUtf8 (const char* data, size_t size);
+
+// The same for a text already held.
 bool isValidText (const juce::String& text);
 } // namespace DatagramScreen

@@ -100,32 +100,61 @@ const Receiver::Row Receiver::rows[18] = {
 };
 
 //==============================================================================
-Receiver::Receiver() : gate (sendCommand)
+namespace
+{
+// A message on its way to the message thread, with what the gate knew of it.
+struct PostedReply : juce::Message
+{
+    PostedReply (ReplyGate::Reply&& r, bool restore) : reply (std::move (r)), restoreRequest (restore) {}
+
+    ReplyGate::Reply reply;
+    bool restoreRequest;
+};
+} // namespace
+
+Receiver::Receiver (int receiveBufferBytes)
+    : gate (sendCommand, [this] (ReplyGate::Reply&& reply) { post (std::move (reply)); })
 {
     std::fill (std::begin (recieve_va_old), std::end (recieve_va_old), -100.0f);
 
-    if (! gate.open (replyPort))
+    if (! gate.open (replyPort, receiveBufferBytes))
         showConnectionErrorMessage ("Error: could not connect to UDP port " + juce::String (replyPort) + ".");
-
-    // Both listeners are in place before the decoder's thread reads them.
-    addListener (this, Command::addressPattern);
-    addListener (&restoreRequests, Command::addressPattern);
-    connectToSocket (gate.getDecoderSocket());
 }
 
 Receiver::~Receiver()
 {
-    // The framework's reader works on the gate's socket, which goes before
-    // the bases do: stop the reader first.
-    gate.closeDecoderSocket();
-    disconnect();
+    // Nothing is posted once the gate's threads have stopped; what was
+    // posted before finds this listener gone and is dropped.
+    gate.close();
 }
 
-void Receiver::RestoreRequests::oscMessageReceived (const juce::OSCMessage& message)
+void Receiver::post (ReplyGate::Reply&& reply)
 {
-    // Called just before the message is posted to the message thread.
-    if (isRestoreRequest (message))
-        ++queued;
+    const auto restore = isRestoreRequest (reply.message);
+
+    if (restore)
+        ++restoreRequestsQueued;
+
+    postMessage (new PostedReply (std::move (reply), restore));
+}
+
+void Receiver::handleMessage (const juce::Message& posted)
+{
+    const auto* p = dynamic_cast<const PostedReply*> (&posted);
+
+    if (p == nullptr)
+        return;
+
+    gate.handled (p->reply.bytes);
+
+    if (p->restoreRequest)
+        ++restoreRequestsServed;
+
+    // Checked as coming from a unit that is no longer the chosen one.
+    if (p->reply.generation != sendCommand.getUnitGeneration())
+        return;
+
+    oscMessageReceived (p->reply.message);
 }
 
 void Receiver::showConnectionErrorMessage (const juce::String& message)
@@ -204,16 +233,10 @@ void Receiver::applyStatus (const juce::OSCMessage& m)
 
 void Receiver::restoreRegisterAndCurve (const juce::OSCMessage&)
 {
-    // A request that came through the port is one of those counted; one
-    // handed in directly finds the count caught up and always restores.
-    const auto queued = restoreRequests.queued.load();
-
-    if (restoreRequestsServed < queued)
-        ++restoreRequestsServed;
-
     // A newer request is on its way: it restores at its own turn, after the
-    // blocks that come before it, and serves this one too.
-    if (restoreRequestsServed < queued)
+    // blocks that come before it, and serves this one too. One handed in
+    // directly finds the count caught up and always restores.
+    if (restoreRequestsServed < restoreRequestsQueued.load())
         return;
 
     restoreRegister();

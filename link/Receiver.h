@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_events/juce_events.h>
 #include <juce_osc/juce_osc.h>
 
 #include "link/BlockWriter.h"
@@ -18,19 +19,24 @@ class TopComponent;
 // Listens on UDP 9002 for the device's replies and data blocks. Replies are
 // dispatched by their two letters to the panels' setters on the message
 // thread; data blocks go to the cache files of the Music folder. The port
-// itself is held by a gate that keeps from the framework's decoder the
-// datagrams of other hosts and those it cannot read safely.
-class Receiver : private juce::OSCReceiver::ListenerWithOSCAddress<juce::OSCReceiver::MessageLoopCallback>,
-                 private juce::OSCReceiver
+// itself is held by a gate that reads it at once, keeps only the chosen
+// unit's datagrams and decodes them (see ReplyGate); each message is then
+// posted to the message thread, in arrival order.
+class Receiver : private juce::MessageListener
 {
 public:
     static constexpr int replyPort = 9002;
 
-    Receiver();
+    // The receive buffer to ask of the kernel for the reply port (see
+    // ReplyGate::open).
+    explicit Receiver (int receiveBufferBytes = ReplyGate::receiveBufferRequest);
     ~Receiver() override;
 
-    // One message whose address pattern matched, on the message thread.
-    void oscMessageReceived (const juce::OSCMessage& message) override;
+    // The receive buffer the kernel granted for the reply port, in bytes.
+    int getReceiveBufferSize() const { return gate.getReceiveBufferSize(); }
+
+    // One device message, on the message thread.
+    void oscMessageReceived (const juce::OSCMessage& message);
 
     static void showConnectionErrorMessage (const juce::String& message);
 
@@ -88,18 +94,21 @@ private:
     void restoreRegister();
     void restoreCurve();
 
-    // Counts, on the decoder's thread, the R,K requests it hands to the
-    // message thread: a request that finds a newer one on its way leaves
-    // the restore to it, so a burst rebuilds the curve once.
-    struct RestoreRequests : juce::OSCReceiver::ListenerWithOSCAddress<juce::OSCReceiver::RealtimeCallback>
-    {
-        void oscMessageReceived (const juce::OSCMessage& message) override;
-        std::atomic<juce::uint64> queued{0};
-    };
+    // On the decoding thread: counts an R,K and posts the message.
+    void post (ReplyGate::Reply&& reply);
 
-    ReplyGate gate;
-    RestoreRequests restoreRequests;
+    // On the message thread: one posted message.
+    void handleMessage (const juce::Message& posted) override;
+
+    // The R,K requests posted to the message thread, counted just before
+    // each is posted, and those the message thread has taken: a request
+    // that finds a newer one on its way leaves the restore to it, so a
+    // burst rebuilds the curve once.
+    std::atomic<juce::uint64> restoreRequestsQueued{0};
     juce::uint64 restoreRequestsServed = 0; // message thread only
+
+    // Last, so that its threads are built after what they use.
+    ReplyGate gate;
 
     JUCE_DECLARE_NON_COPYABLE (Receiver)
 };

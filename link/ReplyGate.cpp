@@ -1,111 +1,236 @@
 #include "link/ReplyGate.h"
 
 #include "link/Command.h"
-#include "link/DatagramScreen.h"
+#include "link/ReplyDecoder.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
-bool bindAlone (juce::DatagramSocket& socket)
-{
-    // The framework makes every datagram socket reusable, which would let
-    // another program bind the same loopback port and send from it.
-    socket.setEnablePortReuse (false);
-    return socket.bindToPort (0, "127.0.0.1");
-}
+// As large as a datagram can be, as the framework's own reader has it.
+constexpr size_t maxDatagram = 65535;
 
-bool connectTo (juce::DatagramSocket& socket, const juce::DatagramSocket& peer)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons ((uint16_t)peer.getBoundPort());
-    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    return ::connect (socket.getRawSocketHandle(), reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-}
+// Datagrams taken per system call at most.
+constexpr unsigned int batchSize = 32;
+
+// Each datagram waits as two words (sender, size) and its bytes.
+constexpr size_t recordHeader = 2 * sizeof (juce::uint32);
+
+// The framework's reader ignores datagrams under 4 bytes.
+constexpr size_t minDatagram = 4;
 } // namespace
 
-ReplyGate::ReplyGate (Command& unitChooser) : juce::Thread ("reply gate"), command (unitChooser)
-{
-    hopReady = joinHop();
-}
+ReplyGate::ReplyGate (Command& unitChooser, Handler onReply) : command (unitChooser), handler (std::move (onReply)) {}
 
 ReplyGate::~ReplyGate()
 {
-    signalThreadShouldExit();
-    replySocket.shutdown();
-    stopThread (2000);
+    close();
 }
 
-bool ReplyGate::joinHop()
+bool ReplyGate::open (int port, int receiveBufferBytes)
 {
-    if (! bindAlone (decoderSocket) || ! bindAlone (forwardSocket))
+    if (socket >= 0)
         return false;
 
-    if (! connectTo (decoderSocket, forwardSocket) || ! connectTo (forwardSocket, decoderSocket))
+    socket = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+
+    if (socket < 0)
         return false;
 
-    // Whatever reached the decoder's socket before it was connected came
-    // from someone else: drop it.
-    char discard[1];
+    // Past net.core.rmem_max where the process may (as root); otherwise as
+    // much of it as the cap allows.
+    if (::setsockopt (socket, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBufferBytes, sizeof (receiveBufferBytes)) != 0)
+        ::setsockopt (socket, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof (receiveBufferBytes));
 
-    while (::recv (decoderSocket.getRawSocketHandle(), discard, sizeof (discard), MSG_DONTWAIT) >= 0)
+    // A reader that misses the wake-up of close() still looks up now and then.
+    timeval wait{0, 200 * 1000};
+    ::setsockopt (socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+
+    // No address reuse: a second program on the reply port would take some
+    // of the device's replies, so the port is taken alone or not at all.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons ((uint16_t)port);
+    address.sin_addr.s_addr = htonl (INADDR_ANY);
+
+    if (::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
     {
+        ::close (socket);
+        socket = -1;
+        return false;
     }
 
+    incoming.reserve (memoryCeiling);
+    stopping = false;
+    reader = std::thread ([this] { readDatagrams(); });
+    decoder = std::thread ([this] { decodeDatagrams(); });
     return true;
 }
 
-bool ReplyGate::open (int port)
+void ReplyGate::close()
 {
-    // The framework makes every datagram socket reusable; a second program
-    // on the reply port would take some of the device's replies, so the
-    // port is taken alone or not at all.
-    replySocket.setEnablePortReuse (false);
+    if (socket < 0)
+        return;
 
-    if (! hopReady || ! replySocket.bindToPort (port))
-        return false;
+    stopping = true;
+    ::shutdown (socket, SHUT_RDWR); // wakes the reader
+    datagramsWaiting.signal();
 
-    startThread();
-    return true;
+    reader.join();
+    decoder.join();
+
+    ::close (socket);
+    socket = -1;
 }
 
-bool ReplyGate::fromChosenUnit (const juce::String& senderAddress) const
+int ReplyGate::getReceiveBufferSize() const
 {
-    // Read afresh for every datagram, under the sender's own lock: the unit
-    // is chosen on the message thread. A usable address is plain dotted
-    // text, as the socket writes a sender's address, so texts compare.
-    const auto unit = command.getCurrentIpAddr();
-    return Command::isUsableAddress (unit) && senderAddress == unit;
+    int size = 0;
+    socklen_t length = sizeof (size);
+
+    if (socket < 0 || ::getsockopt (socket, SOL_SOCKET, SO_RCVBUF, &size, &length) != 0)
+        return 0;
+
+    return size;
 }
 
-void ReplyGate::closeDecoderSocket()
+void ReplyGate::readDatagrams()
 {
-    decoderSocket.shutdown();
-}
+    // Untouched pages of these buffers cost no memory: a 1 KiB block fills
+    // only the start of its slot.
+    juce::HeapBlock<char> slots (batchSize * maxDatagram);
+    mmsghdr headers[batchSize];
+    iovec vectors[batchSize];
+    sockaddr_in senders[batchSize];
 
-void ReplyGate::run()
-{
-    // As large as a datagram can be, as the framework's own reader has it.
-    juce::HeapBlock<char> buffer (65535);
-    const auto forward = forwardSocket.getRawSocketHandle();
-
-    while (! threadShouldExit())
+    for (unsigned int i = 0; i < batchSize; ++i)
     {
-        const auto ready = replySocket.waitUntilReady (true, 100);
+        vectors[i] = {slots.get() + i * maxDatagram, maxDatagram};
+        headers[i] = {};
+        headers[i].msg_hdr.msg_iov = &vectors[i];
+        headers[i].msg_hdr.msg_iovlen = 1;
+        headers[i].msg_hdr.msg_name = &senders[i];
+    }
 
-        if (ready < 0 || threadShouldExit())
+    while (! stopping)
+    {
+        for (unsigned int i = 0; i < batchSize; ++i)
+            headers[i].msg_hdr.msg_namelen = sizeof (sockaddr_in);
+
+        // Blocks for the first datagram, then takes what else is waiting.
+        const auto count = ::recvmmsg (socket, headers, batchSize, MSG_WAITFORONE, nullptr);
+
+        if (stopping)
             return;
 
-        if (ready == 0)
+        if (count <= 0)
+        {
+            if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return;
+
             continue;
+        }
 
-        juce::String sender;
-        int senderPort = 0;
-        const auto size = replySocket.read (buffer.get(), 65535, false, sender, senderPort);
+        auto taken = 0;
+        size_t takenBytes = 0;
 
-        if (size > 0 && fromChosenUnit (sender) && DatagramScreen::passes (buffer.get(), (size_t)size))
-            ::send (forward, buffer.get(), (size_t)size, 0);
+        {
+            const juce::ScopedLock lock (incomingLock);
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto size = (size_t)headers[i].msg_len;
+
+                if (size < minDatagram || (headers[i].msg_hdr.msg_flags & MSG_TRUNC) != 0 ||
+                    headers[i].msg_hdr.msg_namelen != sizeof (sockaddr_in) || senders[i].sin_family != AF_INET)
+                    continue;
+
+                const auto bytes = recordHeader + size;
+
+                if (held.load (std::memory_order_relaxed) + takenBytes + bytes > memoryCeiling)
+                {
+                    ++droppedAtCeiling;
+                    continue;
+                }
+
+                const juce::uint32 header[] = {senders[i].sin_addr.s_addr, (juce::uint32)size};
+                const auto* head = reinterpret_cast<const char*> (header);
+                incoming.insert (incoming.end(), head, head + recordHeader);
+                const auto* data = static_cast<const char*> (vectors[i].iov_base);
+                incoming.insert (incoming.end(), data, data + size);
+                ++taken;
+                takenBytes += bytes;
+            }
+        }
+
+        if (taken > 0)
+        {
+            held += takenBytes;
+            datagramsWaiting.signal();
+        }
     }
+}
+
+void ReplyGate::decodeDatagrams()
+{
+    std::vector<char> working;
+    working.reserve (memoryCeiling);
+
+    while (! stopping)
+    {
+        datagramsWaiting.wait (100);
+
+        {
+            const juce::ScopedLock lock (incomingLock);
+            std::swap (working, incoming);
+        }
+
+        for (size_t at = 0; at < working.size() && ! stopping;)
+        {
+            juce::uint32 header[2];
+            std::memcpy (header, working.data() + at, recordHeader);
+            const auto size = (size_t)header[1];
+            decode (header[0], working.data() + at + recordHeader, size, recordHeader + size);
+            at += recordHeader + size;
+        }
+
+        working.clear();
+    }
+}
+
+void ReplyGate::decode (juce::uint32 sender, const char* datagram, size_t size, size_t bytes)
+{
+    if (fromChosenUnit (sender))
+    {
+        if (auto message = ReplyDecoder::decode (datagram, size))
+        {
+            handler ({std::move (*message), checkedGeneration, bytes});
+            return;
+        }
+    }
+
+    handled (bytes);
+}
+
+bool ReplyGate::fromChosenUnit (juce::uint32 sender)
+{
+    // The unit is chosen on the message thread; it is read afresh whenever
+    // its generation has moved on, under the sender's own lock.
+    if (! unitRead || command.getUnitGeneration() != checkedGeneration)
+    {
+        const auto unit = command.getCurrentUnit();
+        in_addr parsed{};
+        unitUsable = inet_pton (AF_INET, unit.address.toRawUTF8(), &parsed) == 1;
+        unitAddress = parsed.s_addr;
+        checkedGeneration = unit.generation;
+        unitRead = true;
+    }
+
+    return unitUsable && sender == unitAddress;
 }

@@ -1,47 +1,91 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_osc/juce_osc.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 class Command;
 
-// Holds the reply port and lets through to the framework's OSC decoder only
-// the datagrams of the chosen unit (the address its commands go to) that the
-// decoder can read safely (see DatagramScreen); while no unit is chosen
-// nothing passes. Its thread reads the port and passes each accepted
-// datagram, in arrival order, over loopback to a socket of its own, from
-// which the decoder reads.
-//
-// That hop is a pair of loopback sockets connected to each other, neither
-// of them shared: the decoder's socket takes datagrams from the gate alone,
-// so no local program can reach the decoder around the screen.
-class ReplyGate : private juce::Thread
+// Holds the reply port. One thread does nothing but move datagrams from the
+// socket into memory, many per system call, so that a unit's burst of data
+// blocks is off the kernel's receive buffer before it overflows. A second
+// thread then keeps only the chosen unit's datagrams (the address its
+// commands go to; while no unit is chosen nothing passes), decodes them
+// (see ReplyDecoder) and hands each message on, in arrival order.
+class ReplyGate
 {
 public:
-    // The unit whose datagrams pass is the one this sender's commands go to.
-    explicit ReplyGate (Command& unitChooser);
-    ~ReplyGate() override;
+    // A decoded message of the chosen unit: the unit generation under which
+    // its sender was checked (see Command::getUnitGeneration) and the bytes
+    // it holds of the gate's memory until handled() gives them back.
+    struct Reply
+    {
+        juce::OSCMessage message;
+        juce::uint32 generation = 0;
+        size_t bytes = 0;
+    };
 
-    // Binds the reply port and starts passing datagrams on; false when the
-    // port cannot be had.
-    bool open (int port);
+    // Called on the decoding thread, once per message, in arrival order.
+    using Handler = std::function<void (Reply&&)>;
 
-    // Where the decoder reads the accepted datagrams.
-    juce::DatagramSocket& getDecoderSocket() noexcept { return decoderSocket; }
+    // Datagrams taken off the socket and not yet handled may hold this much
+    // memory; those that arrive beyond it are dropped.
+    static constexpr size_t memoryCeiling = 4 * 1024 * 1024;
 
-    // Stops the decoder's socket, so that a reader waiting on it returns at once.
-    void closeDecoderSocket();
+    // The receive buffer asked of the kernel: room for a burst of about a
+    // thousand 1 KiB blocks while the reading thread is not scheduled.
+    static constexpr int receiveBufferRequest = 4 * 1024 * 1024;
+
+    ReplyGate (Command& unitChooser, Handler onReply);
+    ~ReplyGate();
+
+    // Binds the reply port alone, asks for a receive buffer of the given
+    // size (the kernel doubles it and caps it at net.core.rmem_max unless
+    // the process may pass the cap) and starts both threads; false when
+    // the port cannot be had.
+    bool open (int port, int receiveBufferBytes = receiveBufferRequest);
+
+    // Stops both threads and frees the port; no handler call follows.
+    void close();
+
+    // The receive buffer the kernel granted, in bytes (0 when not open).
+    int getReceiveBufferSize() const;
+
+    // A reply's bytes are no longer held.
+    void handled (size_t bytes) noexcept { held -= bytes; }
+
+    // Datagrams dropped so far because the memory ceiling was reached.
+    juce::uint64 getDroppedAtCeiling() const noexcept { return droppedAtCeiling.load(); }
 
 private:
-    void run() override;
-    bool joinHop();
-    bool fromChosenUnit (const juce::String& senderAddress) const;
+    void readDatagrams();
+    void decodeDatagrams();
+    void decode (juce::uint32 sender, const char* datagram, size_t size, size_t bytes);
+    bool fromChosenUnit (juce::uint32 sender);
 
     Command& command;
+    Handler handler;
 
-    juce::DatagramSocket replySocket{false};
-    juce::DatagramSocket forwardSocket{false};
-    juce::DatagramSocket decoderSocket{false};
-    bool hopReady = false;
+    int socket = -1;
+    std::atomic<bool> stopping{false};
+    std::thread reader, decoder;
+
+    // Datagrams read and not yet decoded, each as its sender's IPv4 address
+    // and its size (two words in host order) followed by its bytes.
+    juce::CriticalSection incomingLock;
+    std::vector<char> incoming;
+    juce::WaitableEvent datagramsWaiting;
+
+    std::atomic<size_t> held{0};
+    std::atomic<juce::uint64> droppedAtCeiling{0};
+
+    // The chosen unit as the decoding thread last read it.
+    juce::uint32 checkedGeneration = 0;
+    juce::uint32 unitAddress = 0;
+    bool unitUsable = false, unitRead = false;
 
     JUCE_DECLARE_NON_COPYABLE (ReplyGate)
 };

@@ -1,27 +1,22 @@
-// Feeds arbitrary bytes through the framework's OSC decoding into the reply
+// Feeds arbitrary bytes through the reply decoding into the reply
 // dispatcher and the data-block writer.
 //
 // An input is a run of datagrams, each preceded by its length in two
 // little-endian bytes, so that one input can hold a whole exchange (a marker,
 // data blocks, a closing marker, then R,K or M,N).
 //
-// The framework's OSC decoder is internal to juce::OSCReceiver, so each
-// datagram travels as a device's would: over loopback UDP to a
-// juce::OSCReceiver whose thread decodes it. A realtime listener and the
-// format-error handler report the outcome back at once, which keeps every
-// run deterministic. A message whose address pattern matches the device's
-// is then handed, on the message thread, to the Receiver of a complete main
-// view, as the Receiver's own address listener would; bundles and malformed
-// datagrams are dropped, as the Receiver never sees them.
+// Each datagram is decoded as the receiver's gate decodes the chosen unit's
+// datagrams, and the message is handed, on the message thread, to the
+// Receiver of a complete main view; bundles and malformed datagrams are
+// dropped, as the Receiver never sees them.
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "link/DatagramScreen.h"
 #include "link/Receiver.h"
+#include "link/ReplyDecoder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace juce
 {
@@ -35,78 +30,6 @@ namespace
 {
 constexpr size_t maxDatagram = 65507; // the most one UDP datagram can carry
 
-class Decoder : private juce::OSCReceiver::Listener<juce::OSCReceiver::RealtimeCallback>
-{
-public:
-    Decoder()
-    {
-        if (! socket.bindToPort (0, "127.0.0.1"))
-        {
-            std::fprintf (stderr, "reply_fuzzer: cannot bind a loopback port\n");
-            std::abort();
-        }
-
-        port = socket.getBoundPort();
-        receiver.addListener (this);
-        receiver.registerFormatErrorHandler ([this] (const char*, int) { finish (std::nullopt); });
-        receiver.connectToSocket (socket);
-    }
-
-    ~Decoder() override
-    {
-        receiver.disconnect();
-        receiver.removeListener (this);
-    }
-
-    // The framework's reading of one datagram: the message, or nothing for a
-    // bundle or a malformed datagram.
-    std::optional<juce::OSCMessage> decode (const uint8_t* data, size_t size)
-    {
-        // The receiver screens what reaches the decoder (and the decoder's
-        // thread ignores datagrams under 4 bytes).
-        if (size > maxDatagram || ! DatagramScreen::passes (data, size))
-            return std::nullopt;
-
-        done.reset();
-
-        if (sender.write ("127.0.0.1", port, data, (int)size) != (int)size)
-        {
-            std::fprintf (stderr, "reply_fuzzer: cannot send on loopback\n");
-            std::abort();
-        }
-
-        if (! done.wait (10000))
-        {
-            std::fprintf (stderr, "reply_fuzzer: the OSC receiver did not handle a datagram\n");
-            std::abort();
-        }
-
-        const juce::ScopedLock lock (resultLock);
-        return std::move (result);
-    }
-
-private:
-    void oscMessageReceived (const juce::OSCMessage& m) override { finish (m); }
-    void oscBundleReceived (const juce::OSCBundle&) override { finish (std::nullopt); }
-
-    void finish (std::optional<juce::OSCMessage> m)
-    {
-        {
-            const juce::ScopedLock lock (resultLock);
-            result = std::move (m);
-        }
-        done.signal();
-    }
-
-    juce::DatagramSocket socket{false};
-    juce::DatagramSocket sender{false};
-    int port = 0;
-    juce::OSCReceiver receiver;
-    juce::WaitableEvent done;
-    juce::CriticalSection resultLock;
-    std::optional<juce::OSCMessage> result;
-};
-
 // Runs what the setters posted (asynchronous notifications, the response
 // page's lock requests) so that the panels' listeners take part too.
 void runPendingMessages()
@@ -119,9 +42,7 @@ void runPendingMessages()
 struct Fixture
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    Decoder decoder;
     MainContentComponent main;
-    const juce::OSCAddress deviceAddress{Command::addressPattern};
     juce::File music = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
     int runs = 0;
 };
@@ -168,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         data += 2 + length;
         size -= 2 + length;
 
-        if (auto message = f.decoder.decode (datagram, length))
-            if (message->getAddressPattern().matches (f.deviceAddress))
+        if (length <= maxDatagram)
+            if (auto message = ReplyDecoder::decode (datagram, length))
                 f.main.receiver.oscMessageReceived (*message);
 
         runPendingMessages();

@@ -10,8 +10,8 @@
 #include "tests/support/TempMusicFolder.h"
 #include "tests/support/UdpListener.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -311,6 +311,9 @@ TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
     };
 
     writeCache ("despoint", curve (64, 60.0f));
+    // Every register restore sends the four mutes; with all four set, each
+    // restore shows as one "MT 1 1" at the unit.
+    writeCache ("reg", CacheBlocks::ints ({0, 0, 0, 0, 0, 0, 0, 0, 0, 48, 0, 0, 0b1111, 0}));
     Peer chosen (unit);
     ASSERT_TRUE (chosen.bound);
 
@@ -334,16 +337,18 @@ TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
                           block (CacheBlocks::marker (85))})
         chosen.send (m);
 
+    // The probe comes after them all; the deadline only keeps a lost probe
+    // from hanging the test.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     chosen.send (reply ('G', 'N', -12.0f, unit));
 
     while (main->rightComponent.getMasterSliderValue() != -12.0f &&
-           juce::Time::getMillisecondCounterHiRes() - start < 30000.0)
+           juce::Time::getMillisecondCounterHiRes() - start < 60000.0)
         pumpMessages (1);
 
-    const auto answeredMs = juce::Time::getMillisecondCounterHiRes() - start;
-    std::printf ("G,N after 501 R,K answered in %.0f ms\n", answeredMs);
-    EXPECT_LT (answeredMs, 1000.0);
+    ASSERT_EQ (main->rightComponent.getMasterSliderValue(), -12.0f);
+    const auto sent = sentCommands (device);
+    EXPECT_EQ (std::count (sent.begin(), sent.end(), juce::String ("MT 1 1")), 1) << "restores for 501 requests";
 
     // The curve of the last request: 10 points, handles at x 5 + 75 i.
     ASSERT_EQ (handleCount(), 8);

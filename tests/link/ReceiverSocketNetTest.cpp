@@ -170,7 +170,7 @@ TEST_F (BareReceiver, NoOtherPortTakesADatagramFromAnyoneButTheGate)
 {
     const auto ports = heldUdpPorts();
     ASSERT_NE (std::find (ports.begin(), ports.end(), Receiver::replyPort), ports.end());
-    ASSERT_GE (ports.size(), 2u); // the gate's own hop to the decoder
+    EXPECT_EQ (ports.size(), 1u); // the gate decodes in the process: no hop to another socket
 
     const char heartbeat[] = "/juce/rotaryknob\0\0\0\0,ii\0\0\0\0O\0\0\0K";
     const char cutShort[] = "/j\xAE\xAF\xCC\0\0\0"; // crashed the decoder when it got there

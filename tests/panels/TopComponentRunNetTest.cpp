@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "link/Receiver.h"
 #include "panels/TopComponent.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/panels/TopComponentTestHelpers.h"
 #include "tests/support/TempMusicFolder.h"
 

@@ -7,9 +7,10 @@
 //  1. dispatch alone: oscMessageReceived called in a loop on the message
 //     thread, the meters' posted notifications run after every reply;
 //  2. the whole road: the replies sent as datagrams to 127.0.0.1:9002 in
-//     bursts, through the receiver's gate, the framework's decoder and the
-//     message loop, timed until a closing O,K has been dispatched. Datagrams
-//     that the kernel dropped (its UDP receive-buffer errors) are counted.
+//     bursts, through the receiver's gate (its reading and its decoding
+//     thread) and the message loop, timed until a closing O,K has been
+//     dispatched. Datagrams that the kernel dropped (its UDP receive-buffer
+//     errors) are counted.
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
@@ -124,7 +125,7 @@ int main (int argc, char** argv)
                          replies, s, replies / s, 1.0e6 * s / replies);
         }
 
-        // 2. Through the socket, the gate, the decoder and the message loop.
+        // 2. Through the socket, the gate's two threads and the message loop.
         {
             juce::OSCSender sender;
             sender.connect ("127.0.0.1", Receiver::replyPort);

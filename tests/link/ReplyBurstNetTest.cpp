@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "app/MainComponent.h"
+#include "link/Receiver.h"
+#include "tests/link/CacheBlocks.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/SentCommands.h"
+#include "tests/support/TempMusicFolder.h"
+#include "tests/support/UdpListener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+const juce::String unit = "127.0.0.1";
+const juce::String otherUnit = "127.0.0.2";
+
+// A data block as the device sends it: the address, ",b" and the blob.
+std::string blockDatagram (const void* data, size_t size)
+{
+    std::string d ("/juce/rotaryknob\0\0\0\0,b\0\0", 24);
+    const auto n = htonl ((uint32_t)size);
+    d.append (reinterpret_cast<const char*> (&n), 4);
+    d.append (static_cast<const char*> (data), size);
+    d.append ((4 - size % 4) % 4, '\0');
+    return d;
+}
+
+std::string blockDatagram (const juce::MemoryBlock& b)
+{
+    return blockDatagram (b.getData(), b.getSize());
+}
+
+// A unit on loopback that sends ready-made datagrams to the reply port from
+// its own address, as fast as the socket takes them.
+class RawUnit
+{
+public:
+    explicit RawUnit (const juce::String& address)
+    {
+        handle = ::socket (AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton (AF_INET, address.toRawUTF8(), &local.sin_addr);
+        bound = handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&local), sizeof (local)) == 0;
+    }
+
+    ~RawUnit()
+    {
+        if (handle >= 0)
+            ::close (handle);
+    }
+
+    bool send (const std::string& datagram)
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons (Receiver::replyPort);
+        to.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        return ::sendto (handle, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*> (&to), sizeof (to)) ==
+               (ssize_t)datagram.size();
+    }
+
+    // A reply, encoded by the framework's sender.
+    bool send (const juce::OSCMessage& m)
+    {
+        juce::DatagramSocket socket (false);
+        juce::OSCSender sender;
+        return socket.bindToPort (0, address()) && sender.connectToSocket (socket, "127.0.0.1", Receiver::replyPort) &&
+               sender.send (m);
+    }
+
+    juce::String address() const
+    {
+        sockaddr_in local{};
+        socklen_t length = sizeof (local);
+        ::getsockname (handle, reinterpret_cast<sockaddr*> (&local), &length);
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop (AF_INET, &local.sin_addr, text, sizeof (text));
+        return text;
+    }
+
+    bool bound = false;
+
+private:
+    int handle = -1;
+};
+
+// Lets the message thread run until the condition holds; the deadline only
+// keeps a lost datagram from hanging the test, it is no verdict.
+bool pumpUntil (const std::function<bool()>& condition)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() - start > 60000.0)
+            return false;
+
+        pumpMessages (5);
+    }
+
+    return true;
+}
+
+//==============================================================================
+class ChosenUnit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        waitAbleEvent.reset();
+        sendCommand.setCurrentIpAddr (unit);
+    }
+
+    void TearDown() override
+    {
+        sendCommand.setCurrentIpAddr ({});
+        pumpMessages (20);
+    }
+
+    TempMusicFolder music;
+};
+
+TEST_F (ChosenUnit, AWholeSpectrumSentBackToBackIsCachedByteForByte)
+{
+    Receiver receiver;
+    RawUnit chosen (unit);
+    ASSERT_TRUE (chosen.bound);
+
+    // 32,771 words, each telling its place; the last block holds the three
+    // words left over after 128 blocks of 1,024 bytes.
+    juce::MemoryBlock spectrum;
+    for (juce::int32 w = 0; w < 32771; ++w)
+        CacheBlocks::appendInt (spectrum, 0x10000 + w);
+
+    std::vector<std::string> burst{blockDatagram (CacheBlocks::marker (119))};
+    for (size_t at = 0; at < spectrum.getSize(); at += 1024)
+        burst.push_back (blockDatagram (static_cast<const char*> (spectrum.getData()) + at,
+                                        std::min<size_t> (1024, spectrum.getSize() - at)));
+    burst.push_back (blockDatagram (CacheBlocks::marker (85)));
+    ASSERT_EQ (burst.size(), 131u);
+
+    for (const auto& d : burst)
+        ASSERT_TRUE (chosen.send (d));
+
+    // A heartbeat answer after the burst marks its end; sent again while
+    // none comes through, since a burst that overflowed takes it too.
+    auto ended = false;
+
+    for (int attempt = 0; attempt < 30 && ! ended; ++attempt)
+    {
+        ASSERT_TRUE (chosen.send (Command::makeMessage ('O', 'K')));
+        const auto sent = juce::Time::getMillisecondCounterHiRes();
+
+        while (! (ended = waitAbleEvent.wait (0)) && juce::Time::getMillisecondCounterHiRes() - sent < 1000.0)
+            pumpMessages (5);
+    }
+
+    ASSERT_TRUE (ended) << "the burst's end never came";
+
+    juce::MemoryBlock cached;
+    music.file ("psd_L.bin").loadFileAsData (cached);
+    EXPECT_TRUE (cached == spectrum) << "psd_L.bin holds " << music.file ("psd_L.bin").getSize() << " of "
+                                     << spectrum.getSize() << " bytes";
+}
+
+TEST_F (ChosenUnit, AReplyCheckedUnderOneUnitIsNotAppliedAfterAnotherIsChosen)
+{
+    Receiver receiver;
+    RawUnit first (unit), second (otherUnit);
+    ASSERT_TRUE (first.bound);
+    ASSERT_TRUE (second.bound);
+
+    const struct
+    {
+        const char* name;
+        std::function<void (RawUnit&)> send;
+        std::function<void()> reset;
+        std::function<bool()> applied;
+    } kinds[] = {
+        {"heartbeat answer", [] (RawUnit& u) { u.send (Command::makeMessage ('O', 'K')); },
+         [] { waitAbleEvent.reset(); }, [] { return waitAbleEvent.wait (0); }},
+        {"register blocks",
+         [] (RawUnit& u)
+         {
+             u.send (blockDatagram (CacheBlocks::marker (17)));
+             u.send (blockDatagram (CacheBlocks::payload (56)));
+             u.send (blockDatagram (CacheBlocks::marker (85)));
+         },
+         [this] { music.file ("reg").deleteFile(); }, [this] { return music.file ("reg").getSize() == 56; }},
+    };
+
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        sendCommand.setCurrentIpAddr (unit);
+        pumpMessages (20);
+        kind.reset();
+
+        // Checked and posted while the first unit is chosen; the message
+        // thread, busy here, takes it only after the second is chosen.
+        kind.send (first);
+        juce::Thread::sleep (300);
+        sendCommand.setCurrentIpAddr (otherUnit);
+        pumpMessages (200);
+        EXPECT_FALSE (kind.applied()) << "the first unit's reply was applied after the second was chosen";
+
+        // The unit now chosen is heard.
+        kind.send (second);
+        EXPECT_TRUE (pumpUntil (kind.applied)) << "the chosen unit's reply was not applied";
+    }
+}
+
+//==============================================================================
+// The whole main view, for the restore and the push-back of settings.
+class RestoreRequests : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (device.isBound());
+        main = std::make_unique<MainContentComponent>();
+        pumpMessages (100);
+        sendCommand.setCurrentIpAddr (unit);
+        device.drain (20);
+
+        // Every register restore sends the four mutes; with all four set,
+        // each restore shows as one "MT 1 1" at the unit (the push-back
+        // sends "MT 1 0").
+        const auto reg = CacheBlocks::ints ({0, 0, 0, 0, 0, 0, 0, 0, 0, 48, 0, 0, 0b1111, 0});
+        music.file ("reg").replaceWithData (reg.getData(), reg.getSize());
+    }
+
+    void TearDown() override
+    {
+        sendCommand.setCurrentIpAddr ({});
+        main.reset();
+        pumpMessages (20);
+    }
+
+    TempMusicFolder music;
+    UdpListener device;
+    std::unique_ptr<MainContentComponent> main;
+};
+
+TEST_F (RestoreRequests, APushBackIsNoRestoreRequestWhicheverComesFirst)
+{
+    RawUnit chosen (unit);
+    ASSERT_TRUE (chosen.bound);
+    const auto restore = Command::makeMessage ('R', 'K');
+    const auto pushBack = Command::makeMessage ('R', 'F');
+
+    const struct
+    {
+        const char* name;
+        std::vector<juce::OSCMessage> replies;
+    } sequences[] = {
+        {"R,F then R,K", {pushBack, restore}},
+        {"R,K then R,F", {restore, pushBack}},
+        {"R,K after both", {restore}},
+    };
+
+    auto probe = -12.0f;
+
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE (sequence.name);
+
+        for (const auto& m : sequence.replies)
+            ASSERT_TRUE (chosen.send (m));
+
+        // The gain reply comes after them and shows when they have run.
+        probe -= 1.0f;
+        ASSERT_TRUE (chosen.send (Command::makeMessage ('G', 'N', probe, unit)));
+        ASSERT_TRUE (pumpUntil ([&] { return main->rightComponent.getMasterSliderValue() == probe; }));
+
+        const auto sent = sentCommands (device, "MT");
+        EXPECT_EQ (std::count (sent.begin(), sent.end(), juce::String ("MT 1 1")), 1) << sent.joinIntoString (", ");
+    }
+}
+} // namespace
