@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "link/Receiver.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
