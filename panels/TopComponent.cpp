@@ -310,7 +310,7 @@ void TopComponent::buttonClicked (juce::Button* button)
         main->centerComponent.responsePage.repaint();
     }
 
-    // A run of blocks the unit left behind has not ended and never will.
+    // The unit left will never end a run of blocks it had open.
     if ((*chosen)->getButtonText() != sendCommand.getCurrentIpAddr())
         Receiver::blockWriter.abandonRun();
 

@@ -78,7 +78,8 @@ void checkParameters (const ParameterFileReader::Contents& contents)
     for (const auto& result : contents.results)
     {
         for (const auto& [index, word] : result.words)
-            check (index >= 0 && (std::size_t)index < CacheFiles::resultWords, "a result word outside the result buffer");
+            check (index >= 0 && (std::size_t)index < CacheFiles::resultWords,
+                   "a result word outside the result buffer");
 
         const auto blocks = ParameterUpload::resultBlocks (result);
         check (blocks.size() >= 3 && blocks.front().getSize() == 12 && blocks.back().getSize() == 4,

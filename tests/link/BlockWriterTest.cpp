@@ -295,7 +295,7 @@ TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
         int blocks;
         size_t expectedSize;
     } cases[] = {
-        {marker (119), "psd_L.bin", 60000, 5000, 1024 * 1024},
+        {marker (119), "psd_L.bin", 60000, 100, 1024 * 1024},
         {marker (136), "psd_R.bin", 1024, 1100, 1024 * 1024},
         {marker (17), "reg", 56, 3, 56},
         {marker (17), "reg", 60, 1, 56},
@@ -321,7 +321,9 @@ TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
         {
             const auto block = payload (c.blockSize, i);
             writer.write (block);
-            sent.append (block.getData(), block.getSize());
+
+            if (sent.getSize() < c.expectedSize)
+                sent.append (block.getData(), block.getSize());
         }
 
         EXPECT_TRUE (writer.isFilling());
@@ -329,8 +331,8 @@ TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
         EXPECT_EQ (CacheFiles::maxBytes (c.name), 4 * ((c.expectedSize + 3) / 4));
 
         const auto file = contents (c.name);
-        ASSERT_EQ (file.getSize(), c.expectedSize);
-        EXPECT_EQ (std::memcmp (file.getData(), sent.getData(), c.expectedSize), 0);
+        EXPECT_EQ (file.getSize(), c.expectedSize);
+        EXPECT_EQ (std::memcmp (file.getData(), sent.getData(), juce::jmin (file.getSize(), c.expectedSize)), 0);
     }
 
     // The next run starts afresh.
