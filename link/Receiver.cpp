@@ -147,6 +147,7 @@ void Receiver::handleMessage (const juce::Message& posted)
 
     gate.handled (p->reply.bytes);
 
+    // Taken even when dropped below, so that it never holds back a later restore.
     if (p->restoreRequest)
         ++restoreRequestsServed;
 

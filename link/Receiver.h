@@ -107,7 +107,7 @@ private:
     std::atomic<juce::uint64> restoreRequestsQueued{0};
     juce::uint64 restoreRequestsServed = 0; // message thread only
 
-    // Last, so that its threads are built after what they use.
+    // Last: built after, and gone before, what its threads reach.
     ReplyGate gate;
 
     JUCE_DECLARE_NON_COPYABLE (Receiver)

@@ -196,7 +196,6 @@ Outcome burst (Namespaces& ns, int blocks)
     }
 
     datagrams.push_back (markerDatagram (85));
-
     datagrams.push_back (std::string ("/juce/rotaryknob\0\0\0\0,ii\0\0\0\0O\0\0\0K", 32));
 
     waitAbleEvent.reset();
@@ -217,11 +216,13 @@ Outcome burst (Namespaces& ns, int blocks)
 
             sendMs = juce::Time::getMillisecondCounterHiRes() - start;
         });
-    unit.join();
 
-    // The end, or up to 5 s when the answer itself was lost.
+    // The message thread serves the blocks while they come, until the end
+    // (or for 5 s when the answer itself was lost).
     for (int i = 0; i < 5000 && ! waitAbleEvent.wait (0); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+    unit.join();
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     const auto kept = cache.existsAsFile() ? (int)(cache.getSize() / (juce::int64)blockSize) : 0;
