@@ -126,6 +126,10 @@ Receiver::~Receiver()
     // Nothing is posted once the gate's threads have stopped; what was
     // posted before finds this listener gone and is dropped.
     gate.close();
+
+    // A run the unit has not ended by now never will: the cache file keeps
+    // what it held.
+    blockWriter.abandonRun();
 }
 
 void Receiver::post (ReplyGate::Reply&& reply)

@@ -35,6 +35,9 @@ public:
     // The receive buffer the kernel granted for the reply port, in bytes.
     int getReceiveBufferSize() const { return gate.getReceiveBufferSize(); }
 
+    // How many R,K requests have been posted to the message thread so far.
+    juce::uint64 getRestoreRequestsPosted() const noexcept { return restoreRequestsQueued.load(); }
+
     // One device message, on the message thread.
     void oscMessageReceived (const juce::OSCMessage& message);
 

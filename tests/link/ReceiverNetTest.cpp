@@ -337,9 +337,16 @@ TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
                           block (CacheBlocks::marker (85))})
         chosen.send (m);
 
-    // The probe comes after them all; the deadline only keeps a lost probe
-    // from hanging the test.
+    // The message thread takes nothing until the decoding thread has posted
+    // the whole burst: a restore that ran before the later requests were
+    // posted would find none newer on its way. The deadlines only keep a
+    // lost datagram from hanging the test.
     const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (main->receiver.getRestoreRequestsPosted() < 501 && juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
+        juce::Thread::sleep (1);
+
+    ASSERT_EQ (main->receiver.getRestoreRequestsPosted(), 501u) << "restore requests that reached the decoder";
     chosen.send (reply ('G', 'N', -12.0f, unit));
 
     while (main->rightComponent.getMasterSliderValue() != -12.0f &&
