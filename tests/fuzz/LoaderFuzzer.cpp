@@ -42,7 +42,13 @@ bool isUtf8 (std::string_view text)
     for (size_t at = 0; at < text.size();)
     {
         const auto lead = (unsigned char)text[at];
-        const size_t length = lead == 0 ? 0 : lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+        const size_t length = lead == 0     ? 0
+                              : lead < 0x80 ? 1
+                              : lead < 0xc2 ? 0
+                              : lead < 0xe0 ? 2
+                              : lead < 0xf0 ? 3
+                              : lead < 0xf5 ? 4
+                                            : 0;
 
         if (length == 0 || at + length > text.size())
             return false;
@@ -57,7 +63,8 @@ bool isUtf8 (std::string_view text)
             c = (c << 6) | ((unsigned char)text[at + i] & 0x3fu);
         }
 
-        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10ffff)) || (c >= 0xd800 && c <= 0xdfff))
+        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10ffff)) ||
+            (c >= 0xd800 && c <= 0xdfff))
             return false;
 
         at += length;
@@ -69,29 +76,30 @@ bool isUtf8 (std::string_view text)
 bool isAsciiName (std::string_view name)
 {
     const auto nameChar = [] (char c) { return std::isalnum ((unsigned char)c) || std::strchr ("_:-.", c) != nullptr; };
-    return ! name.empty() && ! std::isdigit ((unsigned char)name.front()) && name.front() != '-' && name.front() != '.'
-           && std::all_of (name.begin(), name.end(), nameChar);
+    return ! name.empty() && ! std::isdigit ((unsigned char)name.front()) && name.front() != '-' &&
+           name.front() != '.' && std::all_of (name.begin(), name.end(), nameChar);
 }
 
 // What the reader hands the loaders: names as XML names them, values of
 // UTF-8 text, no element nested past the limit, no attribute twice.
 void checkElements (const uint8_t* data, size_t size)
 {
-    GuardedXml::read ((const char*)data, size,
-                      [] (const GuardedXml::Element& e)
-                      {
-                          check (isAsciiName (e.name()), "an element name that is no XML name of ASCII");
-                          check (e.depth() >= 0 && e.depth() < GuardedXml::maxDepth, "an element nested past the limit");
+    GuardedXml::read (
+        (const char*)data, size,
+        [] (const GuardedXml::Element& e)
+        {
+            check (isAsciiName (e.name()), "an element name that is no XML name of ASCII");
+            check (e.depth() >= 0 && e.depth() < GuardedXml::maxDepth, "an element nested past the limit");
 
-                          for (size_t i = 0; i < e.numAttributes(); ++i)
-                          {
-                              check (isAsciiName (e.attributeName (i)), "an attribute name that is no XML name of ASCII");
-                              check (isUtf8 (e.attributeValue (i)), "an attribute value that is not UTF-8 text");
+            for (size_t i = 0; i < e.numAttributes(); ++i)
+            {
+                check (isAsciiName (e.attributeName (i)), "an attribute name that is no XML name of ASCII");
+                check (isUtf8 (e.attributeValue (i)), "an attribute value that is not UTF-8 text");
 
-                              for (size_t j = 0; j < i && i < 64; ++j)
-                                  check (e.attributeName (i) != e.attributeName (j), "an attribute given twice");
-                          }
-                      });
+                for (size_t j = 0; j < i && i < 64; ++j)
+                    check (e.attributeName (i) != e.attributeName (j), "an attribute given twice");
+            }
+        });
 }
 
 void checkFitted (const CurveFile::Loaded& loaded, int width, int height)
