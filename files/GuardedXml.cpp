@@ -251,9 +251,20 @@ private:
     {
         for (at = 0; at < text.size();)
         {
+            // Most bytes are printable ASCII: eight at a time while they are.
+            for (juce::uint64 eight; at + 8 <= text.size(); at += 8)
+            {
+                std::memcpy (&eight, text.data() + at, 8);
+
+                if (((eight - 0x2020202020202020u) | eight) & 0x8080808080808080u)
+                    break;
+            }
+
+            if (at == text.size())
+                break;
+
             const auto byte = (unsigned char)text[at];
 
-            // Most bytes are printable ASCII.
             if (byte >= 0x20 && byte < 0x80)
             {
                 ++at;

@@ -106,7 +106,7 @@ std::pair<int, std::string> xmllint (const juce::StringArray& arguments)
 // declaration, no empty-element tags.
 Reading canonicalReading (const std::string& text)
 {
-    static const std::pair<std::string, char> references[] = {{"&amp;", '&'}, {"&lt;", '<'},    {"&gt;", '>'},
+    static const std::pair<std::string, char> references[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},
                                                               {"&quot;", '"'}, {"&#x9;", '\t'}, {"&#xA;", '\n'},
                                                               {"&#xD;", '\r'}};
     Reading reading;
@@ -146,8 +146,9 @@ Reading canonicalReading (const std::string& text)
 
             for (auto i = equals + 2; i < close;)
             {
-                const auto r = std::find_if (std::begin (references), std::end (references),
-                                             [&] (const auto& ref) { return text.compare (i, ref.first.size(), ref.first) == 0; });
+                const auto r =
+                    std::find_if (std::begin (references), std::end (references),
+                                  [&] (const auto& ref) { return text.compare (i, ref.first.size(), ref.first) == 0; });
 
                 if (text[i] == '&' && r != std::end (references))
                 {
@@ -208,8 +209,8 @@ const juce::String awkwardNote = juce::CharPointer_UTF8 (
 
 // A note holding control characters, as a paste can put them there.
 const juce::String controlNote = juce::String ("bell") + juce::String::charToString (7) + "esc" +
-                                 juce::String::charToString (27) + "unit" + juce::String::charToString (31) +
-                                 "ff" + juce::String::charToString (0xffff);
+                                 juce::String::charToString (27) + "unit" + juce::String::charToString (31) + "ff" +
+                                 juce::String::charToString (0xffff);
 
 XmlChildList parameterSettings (const juce::String& note)
 {
@@ -240,8 +241,9 @@ std::vector<Case> tableCases()
         return Case{std::move (name), std::move (bytes), Outcome::lenient,
                     "a reference to a character XML cannot carry in an attribute: earlier releases wrote it"};
     };
-    const auto stricter = [] (std::string name, std::string bytes, std::string reason)
-    { return Case{std::move (name), std::move (bytes), Outcome::stricter, std::move (reason)}; };
+    const auto stricter = [] (std::string name, std::string bytes, std::string reason) {
+        return Case{std::move (name), std::move (bytes), Outcome::stricter, std::move (reason)};
+    };
 
     CurveFile::Contents curve;
     curve.handleCorners = {{294, 106}, {494, 50}};
@@ -269,7 +271,8 @@ std::vector<Case> tableCases()
         // What the application writes, now and in earlier releases.
         {"our curve file", ourCurve},
         {"our parameter settings, note with markup, line ends and emoji", ourParameters},
-        {"our parameter settings, note with control characters", ourWriter ("allValue", parameterSettings (controlNote))},
+        {"our parameter settings, note with control characters",
+         ourWriter ("allValue", parameterSettings (controlNote))},
         {"our writer, no children", ourWriter ("circles", {})},
         {"framework writer, a note with markup, line ends and emoji", frameworkWriter (noteDocument (awkwardNote))},
         lenient ("framework writer, a note with control characters", frameworkWriter (noteDocument (controlNote))),
@@ -298,7 +301,8 @@ std::vector<Case> tableCases()
         {"tab, CR and LF as references in a value", "<r a=\"x&#9;y&#13;z&#10;w&#13;&#10;v&#13;\n\"/>"},
         {"empty values", "<r a=\"\" b=''/>"},
         {"names with '_', ':', '-', '.' and digits", "<_r x:y=\"1\"><a-b.c_9 d.e-f=\"2\"/></_r>"},
-        {"many attributes", []
+        {"many attributes",
+         []
          {
              std::string t = "<r";
              for (int i = 0; i < 40; ++i)
@@ -309,7 +313,8 @@ std::vector<Case> tableCases()
 
         // Not well-formed: both refuse.
         {"duplicate attributes", "<r a=\"1\" b=\"2\" a=\"3\"/>"},
-        {"duplicate among many attributes", []
+        {"duplicate among many attributes",
+         []
          {
              std::string t = "<r";
              for (int i = 0; i < 40; ++i)
@@ -377,13 +382,15 @@ std::vector<Case> tableCases()
         {"a declaration inside the root", "<r><?xml version=\"1.0\"?></r>"},
         {"a declaration in capitals", "<?XML version=\"1.0\"?><r/>"},
         {"a declaration without a version", "<?xml encoding=\"UTF-8\"?><r/>"},
-        {"a declaration with its settings out of order", "<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><r/>"},
+        {"a declaration with its settings out of order",
+         "<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><r/>"},
         {"a declaration with standalone 'maybe'", "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>"},
         {"a declaration without its end", "<?xml version=\"1.0\"<r/>"},
         {"two marks of byte order", "\xef\xbb\xbf\xef\xbb\xbf<r/>"},
 
         // Well-formed, but never written by the application: refused.
-        stricter ("a document type", "<?xml version=\"1.0\"?><!DOCTYPE r><r/>", "it declares a document type or entities"),
+        stricter ("a document type", "<?xml version=\"1.0\"?><!DOCTYPE r><r/>",
+                  "it declares a document type or entities"),
         stricter ("an internal subset", "<!DOCTYPE r [<!ATTLIST r a CDATA \"x\">]><r/>",
                   "it declares a document type or entities"),
         stricter ("a processing instruction before the root", "<?style x?><r/>", "it holds a processing instruction"),
@@ -395,12 +402,15 @@ std::vector<Case> tableCases()
         stricter ("UTF-16", std::string ("\xff\xfe<\0r\0/\0>\0", 10), "it is not UTF-8 text"),
         stricter ("encoding ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", "it is not UTF-8 text"),
         stricter ("an element name beyond ASCII", "<\xc3\xa9/>", "it holds a name with a character beyond ASCII"),
-        stricter ("an attribute name beyond ASCII", "<r \xc3\xa9=\"1\"/>", "it holds a name with a character beyond ASCII"),
-        stricter ("nesting past the limit", nested (GuardedXml::maxDepth + 1), "its elements are nested more than 64 deep"),
+        stricter ("an attribute name beyond ASCII", "<r \xc3\xa9=\"1\"/>",
+                  "it holds a name with a character beyond ASCII"),
+        stricter ("nesting past the limit", nested (GuardedXml::maxDepth + 1),
+                  "its elements are nested more than 64 deep"),
     };
 
     for (const auto c : {1, 8, 11, 12, 14, 27, 31, 0xfffe, 0xffff})
-        cases.push_back (lenient ("&#" + std::to_string (c) + "; in a value", "<r a=\"x&#" + std::to_string (c) + ";y\"/>"));
+        cases.push_back (
+            lenient ("&#" + std::to_string (c) + "; in a value", "<r a=\"x&#" + std::to_string (c) + ";y\"/>"));
 
     cases.push_back (lenient ("&#x1f; in a single-quoted value", "<r><a b='&#x1f;'/></r>"));
     return cases;
@@ -427,7 +437,8 @@ std::vector<Case> rewrittenCases (const juce::File& folder)
 // The loaders' fuzz corpus, with what each file should give.
 std::vector<Case> corpusCases()
 {
-    const auto corpus = juce::File (__FILE__).getParentDirectory().getParentDirectory().getChildFile ("fuzz/loader-corpus");
+    const auto corpus =
+        juce::File (__FILE__).getParentDirectory().getParentDirectory().getChildFile ("fuzz/loader-corpus");
     const std::map<juce::String, std::pair<Outcome, std::string>> expected = {
         {"pi-in-prolog.curve", {Outcome::stricter, "it holds a processing instruction"}},
         {"note-controls.parameter",

@@ -1,17 +1,23 @@
 // Feeds arbitrary bytes, as the contents of a file the user picked, to the
 // two file loaders: the target-curve file and the parameter file. Besides
 // the sanitizers' findings, it stops on a loaded value that breaks what the
-// rest of the application relies on: handles, ends and markers inside the
-// editor, result numbers and word indexes inside their tables, and upload
-// blocks the device could mistake for a marker or a header.
+// rest of the application relies on: names and values from the XML reader
+// that are not UTF-8 text of its characters, handles, ends and markers
+// inside the editor, result numbers and word indexes inside their tables,
+// and upload blocks the device could mistake for a marker or a header.
 
 #include "files/CurveFile.h"
+#include "files/GuardedXml.h"
 #include "files/ParameterFileReader.h"
 #include "files/ParameterUpload.h"
 #include "link/UploadFraming.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -28,6 +34,72 @@ void check (bool condition, const char* what)
 {
     if (! condition)
         fail (what);
+}
+
+// Shortest-form UTF-8 of code points from U+0001 to U+10FFFF but the surrogates.
+bool isUtf8 (std::string_view text)
+{
+    for (size_t at = 0; at < text.size();)
+    {
+        const auto lead = (unsigned char)text[at];
+        const size_t length = lead == 0     ? 0
+                              : lead < 0x80 ? 1
+                              : lead < 0xc2 ? 0
+                              : lead < 0xe0 ? 2
+                              : lead < 0xf0 ? 3
+                              : lead < 0xf5 ? 4
+                                            : 0;
+
+        if (length == 0 || at + length > text.size())
+            return false;
+
+        uint32_t c = length == 1 ? lead : lead & (0x3fu >> (length - 1));
+
+        for (size_t i = 1; i < length; ++i)
+        {
+            if (((unsigned char)text[at + i] & 0xc0) != 0x80)
+                return false;
+
+            c = (c << 6) | ((unsigned char)text[at + i] & 0x3fu);
+        }
+
+        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10ffff)) ||
+            (c >= 0xd800 && c <= 0xdfff))
+            return false;
+
+        at += length;
+    }
+
+    return true;
+}
+
+bool isAsciiName (std::string_view name)
+{
+    const auto nameChar = [] (char c) { return std::isalnum ((unsigned char)c) || std::strchr ("_:-.", c) != nullptr; };
+    return ! name.empty() && ! std::isdigit ((unsigned char)name.front()) && name.front() != '-' &&
+           name.front() != '.' && std::all_of (name.begin(), name.end(), nameChar);
+}
+
+// What the reader hands the loaders: names as XML names them, values of
+// UTF-8 text, no element nested past the limit, no attribute twice.
+void checkElements (const uint8_t* data, size_t size)
+{
+    GuardedXml::read (
+        (const char*)data, size,
+        [] (const GuardedXml::Element& e)
+        {
+            check (isAsciiName (e.name()), "an element name that is no XML name of ASCII");
+            check (e.depth() >= 0 && e.depth() < GuardedXml::maxDepth, "an element nested past the limit");
+
+            for (size_t i = 0; i < e.numAttributes(); ++i)
+            {
+                check (isAsciiName (e.attributeName (i)), "an attribute name that is no XML name of ASCII");
+                check (isUtf8 (e.attributeValue (i)), "an attribute value that is not UTF-8 text");
+
+                for (size_t j = 0; j < i && i < 64; ++j)
+                    check (e.attributeName (i) != e.attributeName (j), "an attribute given twice");
+            }
+        });
 }
 
 void checkFitted (const CurveFile::Loaded& loaded, int width, int height)
@@ -127,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (! file.replaceWithData (data, size))
         fail ("cannot write the scratch file");
+
+    checkElements (data, size);
 
     juce::String error;
 
