@@ -1,5 +1,6 @@
 #include "files/XmlTextWriter.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFile.h"
 
 #include <gtest/gtest.h>
 
@@ -290,7 +291,8 @@ TEST (XmlTextWriter, ANameThatIsNoRegularFileIsLeftAlone)
 {
     const auto folder = freshFolder();
     const auto fifo = folder.getChildFile ("pipe.curve");
-    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    OddFile fifoFile (fifo, OddFile::Kind::fifo, OddFile::Use::writing);
+    ASSERT_TRUE (fifoFile.wasMade());
 
     const auto link = folder.getChildFile ("link.curve");
     ASSERT_EQ (::symlink ("pipe.curve", link.getFullPathName().toRawUTF8()), 0);
@@ -300,8 +302,11 @@ TEST (XmlTextWriter, ANameThatIsNoRegularFileIsLeftAlone)
 
     for (const auto& target : {fifo, link, loop})
     {
-        const auto result =
-            XmlTextWriter::writeFile (target, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
+        auto result = juce::Result::ok();
+        const auto atOnce = fifoFile.returnsAtOnce ([&] {
+            result = XmlTextWriter::writeFile (target, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
+        });
+        EXPECT_TRUE (atOnce) << target.getFileName() << ": the save waited for a reader to open the FIFO";
         EXPECT_TRUE (result.failed()) << target.getFileName();
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     }
