@@ -3,6 +3,10 @@
 // renderer then works on the parts cut to the page). Prints the median and
 // the slowest of many paints into an image of the page's size.
 // Usage: response_paint_bench [paints]
+//        response_paint_bench --short
+// The short run (two paints each, without the uncut comparison, whose
+// overflow in the renderer a sanitizer build stops at) is the one the test
+// suite makes, to see that the bench still runs.
 
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "tools/shared/FrequencyResponseFiles.h"
@@ -52,7 +56,8 @@ void measure (const char* name, Page& page, int paints)
 
 int main (int argc, char** argv)
 {
-    const int paints = argc > 1 ? juce::jmax (1, atoi (argv[1])) : 200;
+    const bool quick = argc > 1 && juce::String (argv[1]) == "--short";
+    const int paints = quick ? 2 : argc > 1 ? juce::jmax (1, atoi (argv[1])) : 200;
     juce::ScopedJuceInitialiser_GUI juce;
     Page page;
     page.setBounds (0, 0, 723, 327);
@@ -118,6 +123,7 @@ int main (int argc, char** argv)
 
     // For comparison: the same far channel trace stroked as it is, which
     // the renderer draws wrongly (its fixed point wraps).
+    if (! quick)
     {
         std::vector<double> ms;
         juce::Image image (juce::Image::ARGB, 723, 327, true);
