@@ -9,7 +9,8 @@
 #
 # The application links HarmosetCore; the plain unit tests of the windowless
 # code and the simulated device link only HarmosetLogic, so the linker
-# refuses a windowless unit that reaches for a window.
+# refuses a windowless unit that reaches for a window; one program links all
+# of HarmosetLogic's units (tests/CMakeLists.txt), also those no test uses.
 
 set (HARMOSET_ROOT ${CMAKE_SOURCE_DIR})
 include (${CMAKE_CURRENT_LIST_DIR}/HarmosetSources.cmake)
