@@ -2,7 +2,7 @@
 
 #include "files/MicCalUpload.h"
 #include "link/UploadFraming.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 

@@ -1,7 +1,7 @@
 #include "link/CacheWords.h"
 
 #include "link/CacheFiles.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 

@@ -4,7 +4,7 @@
 #include "app/MainComponent.h"
 #include "curve/CornerDragger.h"
 #include "link/Receiver.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/RegisterCache.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 

@@ -3,7 +3,7 @@
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
 #include "link/UploadFraming.h"
-#include "tests/link/CacheBlocks.h"
+#include "tests/support/CacheBlocks.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <cstring>
