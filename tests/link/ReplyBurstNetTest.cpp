@@ -8,6 +8,7 @@
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 #include "tests/support/UdpListener.h"
+#include "tools/shared/ReplyDatagrams.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,21 +25,7 @@ namespace
 const juce::String unit = "127.0.0.1";
 const juce::String otherUnit = "127.0.0.2";
 
-// A data block as the device sends it: the address, ",b" and the blob.
-std::string blockDatagram (const void* data, size_t size)
-{
-    std::string d ("/juce/rotaryknob\0\0\0\0,b\0\0", 24);
-    const auto n = htonl ((uint32_t)size);
-    d.append (reinterpret_cast<const char*> (&n), 4);
-    d.append (static_cast<const char*> (data), size);
-    d.append ((4 - size % 4) % 4, '\0');
-    return d;
-}
-
-std::string blockDatagram (const juce::MemoryBlock& b)
-{
-    return blockDatagram (b.getData(), b.getSize());
-}
+using ReplyDatagrams::block;
 
 // A unit on loopback that sends ready-made datagrams to the reply port from
 // its own address, as fast as the socket takes them.
@@ -143,11 +130,11 @@ TEST_F (ChosenUnit, AWholeSpectrumSentBackToBackIsCachedByteForByte)
     for (juce::int32 w = 0; w < 32771; ++w)
         CacheBlocks::appendInt (spectrum, 0x10000 + w);
 
-    std::vector<std::string> burst{blockDatagram (CacheBlocks::marker (119))};
+    std::vector<std::string> burst{block (CacheBlocks::marker (119))};
     for (size_t at = 0; at < spectrum.getSize(); at += 1024)
-        burst.push_back (blockDatagram (static_cast<const char*> (spectrum.getData()) + at,
+        burst.push_back (block (static_cast<const char*> (spectrum.getData()) + at,
                                         std::min<size_t> (1024, spectrum.getSize() - at)));
-    burst.push_back (blockDatagram (CacheBlocks::marker (85)));
+    burst.push_back (block (CacheBlocks::marker (85)));
     ASSERT_EQ (burst.size(), 131u);
 
     for (const auto& d : burst)
@@ -193,9 +180,9 @@ TEST_F (ChosenUnit, AReplyCheckedUnderOneUnitIsNotAppliedAfterAnotherIsChosen)
         {"register blocks",
          [] (RawUnit& u)
          {
-             u.send (blockDatagram (CacheBlocks::marker (17)));
-             u.send (blockDatagram (CacheBlocks::payload (56)));
-             u.send (blockDatagram (CacheBlocks::marker (85)));
+             u.send (block (CacheBlocks::marker (17)));
+             u.send (block (CacheBlocks::payload (56)));
+             u.send (block (CacheBlocks::marker (85)));
          },
          [this] { music.file ("reg").deleteFile(); }, [this] { return music.file ("reg").getSize() == 56; }},
     };

@@ -17,6 +17,7 @@
 
 #include "app/Globals.h"
 #include "link/Receiver.h"
+#include "tools/shared/ReplyDatagrams.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -69,46 +70,6 @@ bool run (const std::string& command)
 int openOwnNamespace()
 {
     return ::open ("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-}
-
-// A blob-only device message.
-std::string blockDatagram (const void* data, size_t size)
-{
-    std::string d ("/juce/rotaryknob\0\0\0\0,b\0\0", 24);
-    const auto n = htonl ((uint32_t)size);
-    d.append (reinterpret_cast<const char*> (&n), 4);
-    d.append (static_cast<const char*> (data), size);
-    d.append ((4 - size % 4) % 4, '\0');
-    return d;
-}
-
-std::string markerDatagram (juce::int32 value)
-{
-    const auto le = juce::ByteOrder::swapIfBigEndian ((juce::uint32)value);
-    return blockDatagram (&le, 4);
-}
-
-// UDP datagrams the kernel dropped for a full receive buffer, in the
-// receiver's namespace (which holds nothing else).
-long udpReceiveBufferErrors()
-{
-    std::ifstream snmp ("/proc/net/snmp");
-    std::string header, values;
-
-    while (std::getline (snmp, header) && std::getline (snmp, values))
-    {
-        if (header.rfind ("Udp:", 0) != 0)
-            continue;
-
-        std::istringstream names (header), numbers (values);
-        std::string name, number;
-
-        while (names >> name && numbers >> number)
-            if (name == "RcvbufErrors")
-                return std::stol (number);
-    }
-
-    return -1;
 }
 
 // The two namespaces and the unit's socket in the second.
@@ -186,21 +147,21 @@ Outcome burst (Namespaces& ns, int blocks)
     const auto cache = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("psd_L.bin");
     cache.deleteFile();
 
-    std::vector<std::string> datagrams{markerDatagram (119)};
+    std::vector<std::string> datagrams{ReplyDatagrams::marker (119)};
     std::vector<char> data (blockSize);
 
     for (int b = 0; b < blocks; ++b)
     {
         std::memset (data.data(), b & 0x7f, blockSize);
-        datagrams.push_back (blockDatagram (data.data(), blockSize));
+        datagrams.push_back (ReplyDatagrams::block (data.data(), blockSize));
     }
 
-    datagrams.push_back (markerDatagram (85));
+    datagrams.push_back (ReplyDatagrams::marker (85));
     datagrams.push_back (std::string ("/juce/rotaryknob\0\0\0\0,ii\0\0\0\0O\0\0\0K", 32));
 
     waitAbleEvent.reset();
     double sendMs = 0.0;
-    const auto dropsBefore = udpReceiveBufferErrors();
+    const auto dropsBefore = ReplyDatagrams::udpReceiveBufferErrors();
 
     // The unit sends from a processor of its own, as a unit on the network
     // takes none of this host's: on a veth the sender's own system calls
@@ -226,7 +187,7 @@ Outcome burst (Namespaces& ns, int blocks)
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     const auto kept = cache.existsAsFile() ? (int)(cache.getSize() / (juce::int64)blockSize) : 0;
-    return {blocks - kept, udpReceiveBufferErrors() - dropsBefore, sendMs};
+    return {blocks - kept, ReplyDatagrams::udpReceiveBufferErrors() - dropsBefore, sendMs};
 }
 
 void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)

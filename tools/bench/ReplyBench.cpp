@@ -15,6 +15,7 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "link/Receiver.h"
+#include "tools/shared/ReplyDatagrams.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,29 +43,6 @@ juce::OSCMessage meterReply (int k)
 void runMessagesFor (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-// UDP datagrams the kernel dropped for a full receive buffer, in this
-// network namespace.
-long udpReceiveBufferErrors()
-{
-    std::ifstream snmp ("/proc/net/snmp");
-    std::string header, values;
-
-    while (std::getline (snmp, header) && std::getline (snmp, values))
-    {
-        if (header.rfind ("Udp:", 0) != 0)
-            continue;
-
-        std::istringstream names (header), numbers (values);
-        std::string name, number;
-
-        while (names >> name && numbers >> number)
-            if (name == "RcvbufErrors")
-                return std::stol (number);
-    }
-
-    return -1;
 }
 
 double secondsSince (Clock::time_point start)
@@ -129,7 +107,7 @@ int main (int argc, char** argv)
         {
             juce::OSCSender sender;
             sender.connect ("127.0.0.1", Receiver::replyPort);
-            const auto droppedBefore = udpReceiveBufferErrors();
+            const auto droppedBefore = ReplyDatagrams::udpReceiveBufferErrors();
             waitAbleEvent.reset();
 
             const auto start = Clock::now();
@@ -149,7 +127,7 @@ int main (int argc, char** argv)
                 runMessagesFor (1);
 
             const auto s = secondsSince (start);
-            const auto dropped = udpReceiveBufferErrors() - droppedBefore;
+            const auto dropped = ReplyDatagrams::udpReceiveBufferErrors() - droppedBefore;
             const auto handled = replies - (int)std::max (0L, dropped);
             std::printf ("through UDP 9002: %d V,A replies sent in bursts of %d, %ld dropped by the kernel, "
                          "the rest handled in %.3f s = %.0f replies/s\n",
