@@ -42,7 +42,8 @@ set (HARMOSET_LOGIC_SOURCES
     ${HARMOSET_ROOT}/link/RegularFile.cpp
     ${HARMOSET_ROOT}/link/ReplyDecoder.cpp
     ${HARMOSET_ROOT}/link/ReplyTables.cpp
-    ${HARMOSET_ROOT}/link/UploadFraming.cpp)
+    ${HARMOSET_ROOT}/link/UploadFraming.cpp
+    ${HARMOSET_ROOT}/link/Utf8.cpp)
 
 # The windows, panels and everything that reaches them: the rest.
 file (GLOB_RECURSE HARMOSET_GUI_SOURCES CONFIGURE_DEPENDS

@@ -1,6 +1,7 @@
 #include "files/GuardedXml.h"
 
 #include "link/RegularFile.h"
+#include "link/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,42 +38,6 @@ bool isXmlChar (juce::uint32 c)
 bool isWrittenNonXmlChar (juce::uint32 c)
 {
     return (c >= 1 && c < 0x20) || c == 0xfffe || c == 0xffff;
-}
-
-// The code point of the UTF-8 sequence at `at` and its length in bytes; a
-// length of 0 for bytes that are not the shortest UTF-8 form of a code point
-// (an overlong form, a surrogate, beyond U+10FFFF, cut short).
-std::pair<juce::uint32, std::size_t> decodeUtf8 (std::string_view text, std::size_t at)
-{
-    const auto lead = (unsigned char)text[at];
-
-    if (lead < 0x80)
-        return {lead, 1};
-
-    const std::size_t length = lead >= 0xf8 ? 0 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
-
-    if (length == 0 || at + length > text.size())
-        return {0, 0};
-
-    juce::uint32 c = lead & (0x7fu >> length);
-
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        const auto next = (unsigned char)text[at + i];
-
-        if ((next & 0xc0) != 0x80)
-            return {0, 0};
-
-        c = (c << 6) | (next & 0x3fu);
-    }
-
-    // The least code point each length may carry.
-    constexpr juce::uint32 least[] = {0, 0, 0x80, 0x800, 0x10000};
-
-    if (c < least[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
-        return {0, 0};
-
-    return {c, length};
 }
 
 void appendUtf8 (std::string& into, juce::uint32 c)
@@ -271,7 +236,7 @@ private:
                 continue;
             }
 
-            const auto [c, length] = decodeUtf8 (text, at);
+            const auto [c, length] = Utf8::decode (text, at);
 
             if (length == 0)
                 return refuse ("it is not UTF-8 text");

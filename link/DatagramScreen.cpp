@@ -1,6 +1,7 @@
 #include "link/DatagramScreen.h"
 
 #include "link/Command.h"
+#include "link/Utf8.h"
 
 #include <cstring>
 
@@ -29,67 +30,7 @@ bool passes (const void* data, size_t size)
 
 bool isValidUtf8 (const char* data, size_t size)
 {
-    // The framework's own check lets overlong forms and surrogates through.
-    const auto* bytes = reinterpret_cast<const unsigned char*> (data);
-    size_t i = 0;
-
-    while (i < size)
-    {
-        const auto lead = bytes[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        // Continuation bytes and the lowest code point of each length.
-        int extra = 0;
-        juce::uint32 code = 0, lowest = 0;
-
-        if ((lead & 0xe0) == 0xc0)
-        {
-            extra = 1;
-            code = lead & 0x1fu;
-            lowest = 0x80;
-        }
-        else if ((lead & 0xf0) == 0xe0)
-        {
-            extra = 2;
-            code = lead & 0x0fu;
-            lowest = 0x800;
-        }
-        else if ((lead & 0xf8) == 0xf0)
-        {
-            extra = 3;
-            code = lead & 0x07u;
-            lowest = 0x10000;
-        }
-        else
-        {
-            return false;
-        }
-
-        if (size - i <= (size_t)extra)
-            return false;
-
-        for (int k = 1; k <= extra; ++k)
-        {
-            const auto next = bytes[i + (size_t)k];
-
-            if ((next & 0xc0) != 0x80)
-                return false;
-
-            code = (code << 6) | (next & 0x3fu);
-        }
-
-        if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-
-        i += (size_t)extra + 1;
-    }
-
-    return true;
+    return data != nullptr ? Utf8::isValid ({data, size}) : size == 0;
 }
 
 bool isValidText (const juce::String& text)
