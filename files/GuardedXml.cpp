@@ -26,13 +26,6 @@ bool isNameChar (char c)
     return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// The characters XML 1.0 carries.
-bool isXmlChar (juce::uint32 c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
-           (c >= 0x10000 && c <= 0x10ffff);
-}
-
 // What the framework's writer wrote as a reference when the note held it,
 // though XML 1.0 cannot carry it.
 bool isWrittenNonXmlChar (juce::uint32 c)
@@ -125,7 +118,7 @@ bool referencesAreValid (std::string_view text, bool inAttribute)
     {
         const auto r = reference (text, amp);
 
-        if (r.semicolon == npos || ! (isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
+        if (r.semicolon == npos || ! (GuardedXml::isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
             return false;
 
         amp = r.semicolon;
@@ -241,7 +234,7 @@ private:
             if (length == 0)
                 return refuse ("it is not UTF-8 text");
 
-            if (! isXmlChar (c))
+            if (! GuardedXml::isXmlChar (c))
                 return false;
 
             at += length;
@@ -502,6 +495,12 @@ private:
     }
 };
 } // namespace
+
+bool GuardedXml::isXmlChar (juce::uint32 c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
+           (c >= 0x10000 && c <= 0x10ffff);
+}
 
 std::string_view GuardedXml::Element::attribute (const char* attributeName) const
 {

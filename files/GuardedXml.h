@@ -35,6 +35,9 @@ public:
     // Deepest element nesting a document may have.
     static constexpr int maxDepth = 64;
 
+    // The characters XML 1.0 carries; the writer puts U+FFFD for any other.
+    static bool isXmlChar (juce::uint32 c);
+
     // One element as the stream meets it; its texts are valid only during the visit.
     class Element
     {

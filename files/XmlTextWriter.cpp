@@ -1,6 +1,7 @@
 #include "files/XmlTextWriter.h"
 
 #include "files/FileReplacer.h"
+#include "files/GuardedXml.h"
 
 #include <charconv>
 #include <cstring>
@@ -18,14 +19,8 @@ bool isPlain (juce::juce_wchar c)
            (c < 128 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int)c) != nullptr && c != 0);
 }
 
-// The characters XML 1.0 carries; any other one of a note is written as
-// U+FFFD, so that every reader takes the file.
-bool isXmlChar (juce::juce_wchar c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
-           (c >= 0x10000 && c <= 0x10ffff);
-}
-
+// Written for a character of a note that XML 1.0 cannot carry, so that
+// every reader takes the file.
 constexpr juce::juce_wchar replacementCharacter = 0xfffd;
 
 void writeInt (juce::OutputStream& out, juce::int64 value)
@@ -80,7 +75,7 @@ void XmlTextWriter::escaped (const juce::String& text)
             break;
         default:
             out << "&#";
-            writeInt (out, (juce::int64) (isXmlChar (c) ? c : replacementCharacter));
+            writeInt (out, (juce::int64) (GuardedXml::isXmlChar ((juce::uint32)c) ? c : replacementCharacter));
             out.writeByte (';');
             break;
         }

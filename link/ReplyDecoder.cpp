@@ -14,15 +14,6 @@ class DatagramReader
 public:
     DatagramReader (const char* data, size_t size) : bytes (data), end (size) {}
 
-    bool skip (size_t n)
-    {
-        if (end - position < n)
-            return false;
-
-        position += n;
-        return true;
-    }
-
     bool readWord (juce::uint32& word)
     {
         if (end - position < 4)
