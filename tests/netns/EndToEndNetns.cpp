@@ -432,7 +432,9 @@ TEST_F (EndToEnd, MeasuredTracesAndTheBlueMarkerAppliedToTheUnit)
     click.addArray (screen (button.x, button.y));
     click.addArray ({"sleep", "0.2", "click", "1"});
     ASSERT_TRUE (runXdotool (click));
-    ASSERT_TRUE (unit->awaitLine ("RECV CM", 5000));
+    // The click may reach the window only after xdotool has ended: the
+    // message loop runs while the unit's line is awaited.
+    ASSERT_TRUE (pumpUntil ([this] { return unit->awaitLine ("RECV CM", 10); }, 5000));
     unit->skipPrinted (200);
 
     juce::StringArray crossover;
