@@ -358,7 +358,7 @@ TEST_F (FileReplacerTest, ASaveThroughAChainOfLinksReachesItsFile)
 
         const auto result = FileReplacer::replace (saved, text ("NEW"));
         EXPECT_EQ (result.wasOk(), systemFollows) << links << " links: " << result.getErrorMessage();
-        EXPECT_EQ (target.loadFileAsString(), systemFollows ? "NEW" : "OLD") << links << " links";
+        EXPECT_EQ (target.loadFileAsString(), juce::String (systemFollows ? "NEW" : "OLD")) << links << " links";
         EXPECT_TRUE (saved.isSymbolicLink()) << links << " links";
 
         for (int i = 0; i < links; ++i)

@@ -407,8 +407,23 @@ TEST (ReplyMemory, TheCeilingHoldsPerDatagramAndAcrossABatch)
     EXPECT_GT (receiver.getDroppedAtCeiling(), 0u) << "the flood never reached the ceiling";
     EXPECT_LE (receiver.getBytesHeld(), ReplyGate::memoryCeiling);
 
-    EXPECT_TRUE (pumpUntil ([&] { return receiver.getBytesHeld() == 0; }, 10000.0))
-        << receiver.getBytesHeld() << " bytes still held once all was handled";
+    // The message thread runs until the gate holds nothing, or holds the
+    // same for a while: all has been handled then.
+    auto lastHeld = receiver.getBytesHeld();
+    auto since = juce::Time::getMillisecondCounterHiRes();
+
+    while (receiver.getBytesHeld() > 0 && millisecondsSince (since) < 500.0 && millisecondsSince (start) < 20000.0)
+    {
+        pumpMessages (5);
+
+        if (receiver.getBytesHeld() != lastHeld)
+        {
+            lastHeld = receiver.getBytesHeld();
+            since = juce::Time::getMillisecondCounterHiRes();
+        }
+    }
+
+    EXPECT_EQ (receiver.getBytesHeld(), 0u) << "bytes still held once all was handled";
 
     sendCommand.setCurrentIpAddr ({});
 }
