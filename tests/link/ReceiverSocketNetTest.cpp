@@ -329,6 +329,24 @@ struct ReaderHeld
     // come by twice.
     static void pauseLong() { juce::Thread::sleep (300); }
 };
+
+// Sets the gate's pause while it lives; when it goes, a reading thread still
+// held is let go.
+struct PauseWhileHandingOver
+{
+    explicit PauseWhileHandingOver (void (*pause)())
+    {
+        ReaderHeld::reached = false;
+        ReaderHeld::released.reset();
+        ReplyGate::handOverPause = pause;
+    }
+
+    ~PauseWhileHandingOver()
+    {
+        ReplyGate::handOverPause = nullptr;
+        ReaderHeld::released.signal();
+    }
+};
 } // namespace
 
 // Where the process may pass net.core.rmem_max (as root), the reply port gets
@@ -371,9 +389,7 @@ TEST (ReplyMemory, TheCeilingHoldsPerDatagramAndAcrossABatch)
 
     // The reading thread is held on the first datagram while the rest
     // queue up in the kernel.
-    ReaderHeld::reached = false;
-    ReaderHeld::released.reset();
-    ReplyGate::handOverPause = &ReaderHeld::pauseOnce;
+    const PauseWhileHandingOver pause (&ReaderHeld::pauseOnce);
     ASSERT_EQ (unit.write ("127.0.0.1", Receiver::replyPort, datagram.data(), (int)datagram.size()),
                (int)datagram.size());
 
@@ -403,7 +419,6 @@ TEST (ReplyMemory, TheCeilingHoldsPerDatagramAndAcrossABatch)
         dropped = receiver.getDroppedAtCeiling();
     }
 
-    ReplyGate::handOverPause = nullptr;
     EXPECT_GT (receiver.getDroppedAtCeiling(), 0u) << "the flood never reached the ceiling";
     EXPECT_LE (receiver.getBytesHeld(), ReplyGate::memoryCeiling);
 
@@ -440,7 +455,7 @@ TEST (ReplyHandOver, ADatagramHalfHandedOverIsLeftUntilItIsWhole)
     // for it.
     const auto n = 1000 + juce::Random::getSystemRandom().nextInt (100000);
     FrequencyResponseAndCrossoverComponent::mydisplayModeAll = 0;
-    ReplyGate::handOverPause = &ReaderHeld::pauseLong;
+    const PauseWhileHandingOver pause (&ReaderHeld::pauseLong);
 
     juce::OSCSender unit;
     ASSERT_TRUE (unit.connect ("127.0.0.1", Receiver::replyPort));
@@ -450,7 +465,6 @@ TEST (ReplyHandOver, ADatagramHalfHandedOverIsLeftUntilItIsWhole)
         pumpUntil ([n] { return FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load() == n; }, 3000.0))
         << "the reply came as " << FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load();
 
-    ReplyGate::handOverPause = nullptr;
     EXPECT_TRUE (pumpUntil ([&] { return receiver.getBytesHeld() == 0; }, 3000.0)) << receiver.getBytesHeld();
 
     sendCommand.setCurrentIpAddr ({});
