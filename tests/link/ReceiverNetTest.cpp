@@ -881,7 +881,7 @@ TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
 
 // A status reply applies all of its numbers or none: with any frequency or
 // the signal level not a finite number, nothing changes and nothing is sent.
-TEST_F (ReplyDispatch, AStatusReplyWithAnyOfItsLevelsNotANumberChangesNothing)
+TEST_F (ReplyDispatch, AStatusReplyWithAFrequencyOrTheSignalLevelNotFiniteChangesNothing)
 {
     const auto before = windowState (*main);
 
