@@ -202,8 +202,9 @@ std::optional<juce::File> resolveTarget (const juce::File& target, juce::Result&
 {
     auto path = target.getFullPathName().toStdString();
 
-    // As many links as the system itself follows before it calls it a loop.
-    for (int hops = 0; hops < 40; ++hops)
+    // As many links as the system itself follows before it calls it a loop:
+    // 40, so the name after the 40th link is still looked at.
+    for (int hops = 0; hops <= 40; ++hops)
     {
         struct stat st{};
 

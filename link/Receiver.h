@@ -35,6 +35,10 @@ public:
     // The receive buffer the kernel granted for the reply port, in bytes.
     int getReceiveBufferSize() const { return gate.getReceiveBufferSize(); }
 
+    // What the gate holds now, and has dropped at its memory ceiling (see ReplyGate).
+    size_t getBytesHeld() const noexcept { return gate.getBytesHeld(); }
+    juce::uint64 getDroppedAtCeiling() const noexcept { return gate.getDroppedAtCeiling(); }
+
     // How many R,K requests have been posted to the message thread so far.
     juce::uint64 getRestoreRequestsPosted() const noexcept { return restoreRequestsQueued.load(); }
 

@@ -26,6 +26,8 @@ constexpr size_t recordHeader = 2 * sizeof (juce::uint32);
 constexpr size_t minDatagram = 4;
 } // namespace
 
+std::atomic<void (*)()> ReplyGate::handOverPause{nullptr};
+
 ReplyGate::ReplyGate (Command& unitChooser, Handler onReply) : command (unitChooser), handler (std::move (onReply)) {}
 
 ReplyGate::~ReplyGate()
@@ -162,6 +164,10 @@ void ReplyGate::readDatagrams()
                 const juce::uint32 header[] = {senders[i].sin_addr.s_addr, (juce::uint32)size};
                 const auto* head = reinterpret_cast<const char*> (header);
                 incoming.insert (incoming.end(), head, head + recordHeader);
+
+                if (auto* pause = handOverPause.load (std::memory_order_relaxed))
+                    pause();
+
                 const auto* data = static_cast<const char*> (vectors[i].iov_base);
                 incoming.insert (incoming.end(), data, data + size);
                 ++taken;

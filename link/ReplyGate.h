@@ -60,6 +60,13 @@ public:
     // Datagrams dropped so far because the memory ceiling was reached.
     juce::uint64 getDroppedAtCeiling() const noexcept { return droppedAtCeiling.load(); }
 
+    // The memory that datagrams taken off the socket and not yet handled hold now.
+    size_t getBytesHeld() const noexcept { return held.load(); }
+
+    // For tests: when set, the reading thread calls it with the hand-over
+    // locked, between a datagram's header and its bytes.
+    static std::atomic<void (*)()> handOverPause;
+
 private:
     void readDatagrams();
     void decodeDatagrams();

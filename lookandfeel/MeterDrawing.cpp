@@ -55,6 +55,11 @@ bool hasPeakValue (const juce::Slider& meter)
     return meter.getProperties().contains (peakProperty);
 }
 
+double getPeakValue (const juce::Slider& meter)
+{
+    return (double)meter.getProperties()[peakProperty];
+}
+
 juce::Rectangle<float> peakMarkArea (int x, int y, int width, int height, float peakPos)
 {
     const auto edge = (float)y + 1.0f + (float)height - peakPos;

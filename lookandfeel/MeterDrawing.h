@@ -35,6 +35,7 @@ juce::Colour coverColour (juce::Colour thumbColour, bool enabled);
 void setPeakValue (juce::Slider& meter, double peak);
 void clearPeakValue (juce::Slider& meter);
 bool hasPeakValue (const juce::Slider& meter);
+double getPeakValue (const juce::Slider& meter); // 0 when it has none
 
 // The 2-pixel mark for a peak at slider position peakPos on a vertical bar
 // meter: it sits where the cover would end if the level stood at the peak.

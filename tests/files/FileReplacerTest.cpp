@@ -331,3 +331,39 @@ TEST_F (FileReplacerTest, WhereNoTemporaryFileCanBeMadeOnlyTheOverwriteWrites)
     EXPECT_FALSE (outcome.opened);
     EXPECT_FALSE (folder.getChildFile ("gone").exists());
 }
+
+// A save through a chain of links reaches the file at its end, as the
+// system's own open does, up to the number of links the system follows; one
+// more is a loop to it, and the save fails leaving everything as it was.
+TEST_F (FileReplacerTest, ASaveThroughAChainOfLinksReachesItsFile)
+{
+    const auto target = folder.getChildFile ("target.curve");
+
+    for (const int links : {1, 12, 40, 41})
+    {
+        ASSERT_TRUE (target.replaceWithText ("OLD"));
+
+        for (int i = 0; i < links; ++i)
+            link (i + 1 < links ? "link" + juce::String (i + 1) : juce::String ("target.curve"),
+                  folder.getChildFile ("link" + juce::String (i)));
+
+        const auto saved = folder.getChildFile ("link0");
+        const auto opens = std::fopen (saved.getFullPathName().toRawUTF8(), "r");
+        const auto systemFollows = opens != nullptr;
+
+        if (opens != nullptr)
+            std::fclose (opens);
+
+        EXPECT_EQ (systemFollows, links <= 40) << links << " links";
+
+        const auto result = FileReplacer::replace (saved, text ("NEW"));
+        EXPECT_EQ (result.wasOk(), systemFollows) << links << " links: " << result.getErrorMessage();
+        EXPECT_EQ (target.loadFileAsString(), juce::String (systemFollows ? "NEW" : "OLD")) << links << " links";
+        EXPECT_TRUE (saved.isSymbolicLink()) << links << " links";
+
+        for (int i = 0; i < links; ++i)
+            ::unlink (folder.getChildFile ("link" + juce::String (i)).getFullPathName().toRawUTF8());
+
+        EXPECT_EQ (namesIn (folder), "target.curve") << links << " links";
+    }
+}

@@ -405,3 +405,33 @@ TEST (ParameterFileReader, ReadsOnlyRegularFilesNoLongerThanAnySave)
         EXPECT_TRUE (error.startsWith (why)) << file.getFileName() << ": " << error.toStdString();
     }
 }
+
+TEST (ParameterFileReader, ReadsASwitchAsOnWhenItsTextStartsWithOneTOrY)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"yes", 1}, {"Y", 1}, {"y", 1}, {"true", 1}, {"T", 1}, {"1", 1}, {"0", 0}, {"no", 0}, {"false", 0}, {"", 0},
+    };
+
+    for (const auto& [text, on] : cases)
+    {
+        const auto contents =
+            readChildren (juce::String ("<m48v m48vValue=\"") + text + "\"/><m2mute m2mute=\"" + text + "\"/>");
+        ASSERT_EQ (contents.settings.size(), 2u) << text;
+
+        for (const auto& v : contents.settings)
+            EXPECT_EQ (v.number, on) << text << " for " << (int)v.setting;
+    }
+}
+
+TEST (ParameterFileReader, LeavesOutALevelBeyondAnyNumber)
+{
+    // Read as infinite: no fader has a place for it, so the fader keeps its
+    // level rather than being pushed to an end of its travel.
+    for (const auto* text : {"1e999999", "-1e999999"})
+    {
+        const auto contents = readChildren (juce::String ("<level1 level1=\"") + text + "\"/><level7 level7=\"-3\"/>");
+        ASSERT_EQ (contents.settings.size(), 1u) << text;
+        EXPECT_EQ (contents.settings[0].setting, Setting::level7) << text;
+        EXPECT_EQ (contents.settings[0].real, -3.0) << text;
+    }
+}

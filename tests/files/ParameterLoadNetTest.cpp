@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "files/FileReplacer.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
 #include "tests/support/AlertWindows.h"
@@ -12,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // Loading a parameter file into the whole main view with a unit on
 // loopback that records what reaches it.
@@ -505,4 +508,60 @@ TEST_F (ParameterLoad, ThePageDropsItsTracesThenDrawsThePointsAndTheChannels)
     EXPECT_FALSE (drawn (Page::myPath3));
     EXPECT_TRUE (drawn (Page::myPathL));
     EXPECT_TRUE (drawn (Page::myPathR));
+}
+
+namespace
+{
+// Stands in for fsync: fails the first calls with the given errors, one
+// each, then syncs; the real one is back when it goes.
+struct RefusingSync
+{
+    explicit RefusingSync (std::vector<int> errorsInTurn)
+    {
+        errors = std::move (errorsInTurn);
+        calls = 0;
+        FileReplacer::syncData = &sync;
+    }
+
+    ~RefusingSync() { FileReplacer::syncData = ::fsync; }
+
+    static int sync (int fd)
+    {
+        const auto error = calls < errors.size() ? errors[calls] : 0;
+        ++calls;
+
+        if (error == 0)
+            return ::fsync (fd);
+
+        errno = error;
+        return -1;
+    }
+
+    static inline std::vector<int> errors;
+    static inline size_t calls = 0;
+};
+} // namespace
+
+// Two result files refused, each for a reason of its own: the one box names
+// both files and the reason of the first.
+TEST_F (ParameterLoad, TwoResultFilesRefusedForDifferentReasonsAreReportedWithTheFirstReason)
+{
+    ASSERT_TRUE (resultFile (1).replaceWithText ("earlier one"));
+    ASSERT_TRUE (resultFile (11).replaceWithText ("earlier eleven"));
+    auto file = write ("<maxNum maxNum=\"1\"/><fft10 fftValue=\"1\"/><lrfft110 fftValue=\"11\"/>");
+
+    {
+        const RefusingSync refusing ({EIO, ENOSPC});
+        view.topComponent.OpenPara (file);
+    }
+
+    EXPECT_EQ (describe (device.drain (100)), joined ({{"MN 1"}, resultUpload (12)}));
+    pumpMessages (100);
+    EXPECT_EQ (resultFile (1).loadFileAsString(), "earlier one");
+    EXPECT_EQ (resultFile (11).loadFileAsString(), "earlier eleven");
+
+    EXPECT_EQ (shownAlertTexts().joinIntoString ("|"),
+               "Failed to save file.... There was an error while trying to save the file: \n" +
+                   resultFile (1).getFullPathName() + "\n" + resultFile (11).getFullPathName() + "\n\n" +
+                   juce::String (std::strerror (EIO)));
 }

@@ -3,7 +3,9 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "curve/CornerDragger.h"
+#include "link/MeterMaths.h"
 #include "link/Receiver.h"
+#include "lookandfeel/MeterDrawing.h"
 #include "tests/support/CacheBlocks.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/SentCommands.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -875,3 +878,119 @@ TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
     FrequencyResponseAndCrossoverComponent::mydisplayMode.clear();
 }
 } // namespace
+
+// A status reply applies all of its numbers or none: with any frequency or
+// the signal level not a finite number, nothing changes and nothing is sent.
+TEST_F (ReplyDispatch, AStatusReplyWithAFrequencyOrTheSignalLevelNotFiniteChangesNothing)
+{
+    const auto before = windowState (*main);
+
+    for (int index = 2; index <= 5; ++index)
+    {
+        for (const auto bad : {std::nanf (""), INFINITY, -INFINITY})
+        {
+            float values[] = {1234.0f, 2345.0f, 3456.0f, -21.0f};
+            values[index - 2] = bad;
+            const auto m = reply ('O', 'T', values[0], values[1], values[2], values[3], 2, 4, 3, 111, 222, 333);
+
+            EXPECT_TRUE (answer (m).isEmpty()) << "argument " << index << " " << bad;
+            EXPECT_EQ (windowState (*main), before) << "argument " << index << " " << bad;
+            EXPECT_NE (main->centerComponent.responsePage.getCurrentPosRed(), 333)
+                << "argument " << index << " " << bad;
+        }
+    }
+}
+
+// A curve cache that declares no points has no ends and no From/To to give:
+// the editor is emptied, its ends and markers stay where they are.
+TEST_F (ReplyDispatch, ACurveCacheWithNoPointsLeavesTheEndsAndMarkersWhereTheyAre)
+{
+    writeCache ("despoint", CacheBlocks::despoint (4, 40.0f, 600.0f, {5, 200, 400, 688, 112, 90, 130, 100}));
+    answer (reply ('R', 'K'));
+    ASSERT_EQ (handleCount(), 2);
+    const auto start = editor().startPoint;
+    const auto end = editor().endPoint;
+
+    for (const int n : {0, -1})
+    {
+        // From, To and the values of two points follow all the same.
+        writeCache ("despoint", CacheBlocks::despoint (n, 100.0f, 500.0f, {5, 688, 30, 60}));
+        answer (reply ('R', 'K'));
+
+        EXPECT_EQ (handleCount(), 0) << n;
+        EXPECT_EQ (CurveComponent::getCurrentPos(), 40) << n;
+        EXPECT_EQ (CurveComponent::getCurrentPosH(), 600) << n;
+        EXPECT_EQ (editor().startPoint, start) << n;
+        EXPECT_EQ (editor().endPoint, end) << n;
+    }
+
+    CurveComponent::setCurrentPos (13.0f);
+    CurveComponent::setCurrentPosH (688.0f);
+}
+
+// Ten meters, ten levels, ten peaks, all different: each meter shows the
+// level and the peak of its own place in the reply.
+TEST_F (ReplyDispatch, EachMeterShowsItsOwnLevelAndItsOwnPeak)
+{
+    std::fill (std::begin (Receiver::recieve_va_old), std::end (Receiver::recieve_va_old), -100.0f);
+    std::fill (std::begin (Receiver::peakHoldCount), std::end (Receiver::peakHoldCount), 0);
+
+    const auto raw = [] (double db) { return (float)(16777216.0 * std::pow (10.0, db / 20.0)); };
+    const auto levelDb = [] (int i) { return -60.0 + 2.0 * i; };
+    const auto peakDb = [] (int i) { return -30.0 + i; };
+
+    auto m = reply ('V', 'A');
+    for (int i = 0; i < 10; ++i)
+        m.addFloat32 (raw (levelDb (i)));
+    for (int i = 0; i < 10; ++i)
+        m.addFloat32 (raw (peakDb (i)));
+    m.addString (unit);
+    answer (m);
+
+    auto meters = barMeters (main->bottomPanelComponent);
+    const auto output = barMeters (main->rightComponent);
+    ASSERT_EQ (meters.size(), 8u);
+    ASSERT_EQ (output.size(), 2u);
+    meters.insert (meters.end(), output.begin(), output.end());
+
+    // Each meter is known by its level; its peak must be the one of the same place.
+    std::vector<int> placesShown;
+
+    for (auto* meter : meters)
+    {
+        int place = -1;
+
+        for (int i = 0; i < 10; ++i)
+            if (std::abs (meter->getValue() - MeterMaths::outputMeterValue ((float)levelDb (i))) < 1e-3)
+                place = i;
+
+        ASSERT_GE (place, 0) << "a meter shows " << meter->getValue() << ", no level of the reply";
+        placesShown.push_back (place);
+        EXPECT_NEAR (MeterDrawing::getPeakValue (*meter), MeterMaths::outputMeterValue ((float)peakDb (place)), 1e-3)
+            << "the meter of place " << place;
+    }
+
+    std::sort (placesShown.begin(), placesShown.end());
+    EXPECT_EQ (placesShown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// An L,V that lacks its level is malformed: no fader moves to a level of 0.
+TEST_F (ReplyDispatch, ABandLevelReplyWithoutItsLevelMovesNoFader)
+{
+    auto& bands = main->bottomPanelComponent;
+    bands.setSliderValueLevel1 (-7.0f);
+    bands.setSliderValueLevel3 (-8.0f);
+    bands.setSliderValueLevel5 (-9.0f);
+    bands.setSliderValueLevel7 (-10.0f);
+    sentCommands (device);
+    const auto before = windowState (*main);
+
+    for (const int channel : {1, 3, 5, 7, 2})
+    {
+        EXPECT_TRUE (answer (reply ('L', 'V', channel)).isEmpty()) << channel;
+        EXPECT_EQ (windowState (*main), before) << channel;
+    }
+
+    EXPECT_EQ (bands.getSliderValueLevel1(), -7.0f);
+    EXPECT_EQ (bands.getSliderValueLevel7(), -10.0f);
+}

@@ -9,11 +9,16 @@
 #include "tests/support/HeldUdpPorts.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TempMusicFolder.h"
+#include "tools/shared/ReplyDatagrams.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
 
 namespace
 {
@@ -284,3 +289,203 @@ TEST (ReceiverPort, TheConnectionErrorGoesWithTheMainView)
     pumpMessages (50);
 }
 } // namespace
+
+namespace
+{
+double millisecondsSince (double start)
+{
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+// Lets the message thread run until the condition holds or the time is up.
+bool pumpUntil (const std::function<bool()>& condition, double timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (! condition())
+    {
+        if (millisecondsSince (start) > timeoutMs)
+            return false;
+
+        pumpMessages (1);
+    }
+
+    return true;
+}
+
+// Holds the gate's reading thread in its first hand-over until released.
+struct ReaderHeld
+{
+    static inline std::atomic<bool> reached{false};
+    static inline juce::WaitableEvent released{true};
+
+    static void pauseOnce()
+    {
+        if (! reached.exchange (true))
+            released.wait (10000);
+    }
+
+    // Long enough for the decoder, which looks at least every 100 ms, to
+    // come by twice.
+    static void pauseLong() { juce::Thread::sleep (300); }
+};
+
+// Sets the gate's pause while it lives; when it goes, a reading thread still
+// held is let go.
+struct PauseWhileHandingOver
+{
+    explicit PauseWhileHandingOver (void (*pause)())
+    {
+        ReaderHeld::reached = false;
+        ReaderHeld::released.reset();
+        ReplyGate::handOverPause = pause;
+    }
+
+    ~PauseWhileHandingOver()
+    {
+        ReplyGate::handOverPause = nullptr;
+        ReaderHeld::released.signal();
+    }
+};
+} // namespace
+
+// Where the process may pass net.core.rmem_max (as root), the reply port gets
+// the whole receive buffer it asks for, however low the system's cap.
+TEST (ReceiverPort, AsksPastTheSystemsCapWhereTheProcessMay)
+{
+    int cap = 0;
+    std::ifstream ("/proc/sys/net/core/rmem_max") >> cap;
+    ASSERT_GT (cap, 0);
+
+    if (cap > 256 * 1024 * 1024)
+        GTEST_SKIP() << "the cap is too high to ask past: " << cap;
+
+    const int request = cap + 1024 * 1024;
+    const auto probe = ::socket (AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE (probe, 0);
+    const auto mayPass = ::setsockopt (probe, SOL_SOCKET, SO_RCVBUFFORCE, &request, sizeof (request)) == 0;
+    ::close (probe);
+
+    // The kernel doubles what it grants, for its own bookkeeping.
+    Receiver receiver (request);
+    EXPECT_EQ (receiver.getReceiveBufferSize(), 2 * (mayPass ? request : cap)) << "may pass the cap: " << mayPass;
+}
+
+// A flood of large blocks while the message thread is busy: the gate holds no
+// more than its ceiling, each datagram counted with its header, even when one
+// system call brings a whole batch; once all is handled it holds nothing.
+TEST (ReplyMemory, TheCeilingHoldsPerDatagramAndAcrossABatch)
+{
+    TempMusicFolder music;
+    sendCommand.setCurrentIpAddr ("127.0.0.1");
+
+    // Room in the kernel for the whole flood, so that it reaches the gate
+    // in full batches.
+    Receiver receiver (32 * 1024 * 1024);
+
+    const auto datagram = ReplyDatagrams::block (CacheBlocks::payload (60 * 1024));
+    const auto floodSize = 150; // some 9 MB, twice the ceiling
+    juce::DatagramSocket unit (false);
+
+    // The reading thread is held on the first datagram while the rest
+    // queue up in the kernel.
+    const PauseWhileHandingOver pause (&ReaderHeld::pauseOnce);
+    ASSERT_EQ (unit.write ("127.0.0.1", Receiver::replyPort, datagram.data(), (int)datagram.size()),
+               (int)datagram.size());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (! ReaderHeld::reached && millisecondsSince (start) < 5000.0)
+        juce::Thread::sleep (1);
+    ASSERT_TRUE (ReaderHeld::reached);
+
+    for (int i = 1; i < floodSize; ++i)
+        ASSERT_EQ (unit.write ("127.0.0.1", Receiver::replyPort, datagram.data(), (int)datagram.size()),
+                   (int)datagram.size());
+
+    ReaderHeld::released.signal();
+
+    // Until the reading thread has taken all there is.
+    auto held = receiver.getBytesHeld();
+    auto dropped = receiver.getDroppedAtCeiling();
+
+    while (millisecondsSince (start) < 10000.0)
+    {
+        juce::Thread::sleep (200);
+
+        if (receiver.getBytesHeld() == held && receiver.getDroppedAtCeiling() == dropped && dropped > 0)
+            break;
+
+        held = receiver.getBytesHeld();
+        dropped = receiver.getDroppedAtCeiling();
+    }
+
+    EXPECT_GT (receiver.getDroppedAtCeiling(), 0u) << "the flood never reached the ceiling";
+    EXPECT_LE (receiver.getBytesHeld(), ReplyGate::memoryCeiling);
+
+    // The message thread runs until the gate holds nothing, or holds the
+    // same for a while: all has been handled then.
+    auto lastHeld = receiver.getBytesHeld();
+    auto since = juce::Time::getMillisecondCounterHiRes();
+
+    while (receiver.getBytesHeld() > 0 && millisecondsSince (since) < 500.0 && millisecondsSince (start) < 20000.0)
+    {
+        pumpMessages (5);
+
+        if (receiver.getBytesHeld() != lastHeld)
+        {
+            lastHeld = receiver.getBytesHeld();
+            since = juce::Time::getMillisecondCounterHiRes();
+        }
+    }
+
+    EXPECT_EQ (receiver.getBytesHeld(), 0u) << "bytes still held once all was handled";
+
+    sendCommand.setCurrentIpAddr ({});
+}
+
+// The decoder takes what the reading thread hands over only once it is whole:
+// a datagram that it finds half handed over is left until it is.
+TEST (ReplyHandOver, ADatagramHalfHandedOverIsLeftUntilItIsWhole)
+{
+    TempMusicFolder music;
+    sendCommand.setCurrentIpAddr ("127.0.0.1");
+    Receiver receiver;
+
+    // The first datagram this gate sees: nothing it held before could pass
+    // for it.
+    const auto n = 1000 + juce::Random::getSystemRandom().nextInt (100000);
+    FrequencyResponseAndCrossoverComponent::mydisplayModeAll = 0;
+    const PauseWhileHandingOver pause (&ReaderHeld::pauseLong);
+
+    juce::OSCSender unit;
+    ASSERT_TRUE (unit.connect ("127.0.0.1", Receiver::replyPort));
+    ASSERT_TRUE (unit.send (Command::makeMessage ('M', 'N', n)));
+
+    EXPECT_TRUE (
+        pumpUntil ([n] { return FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load() == n; }, 3000.0))
+        << "the reply came as " << FrequencyResponseAndCrossoverComponent::mydisplayModeAll.load();
+
+    EXPECT_TRUE (pumpUntil ([&] { return receiver.getBytesHeld() == 0; }, 3000.0)) << receiver.getBytesHeld();
+
+    sendCommand.setCurrentIpAddr ({});
+    FrequencyResponseAndCrossoverComponent::mydisplayModeAll = 0;
+    FrequencyResponseAndCrossoverComponent::mydisplayMode.clear();
+}
+
+// The decoder is woken by each datagram, not only by the time it looks by
+// itself: replies answered one after the other each come at once.
+TEST_F (BareReceiver, EachReplyIsDecodedAsSoonAsItArrives)
+{
+    juce::OSCSender unit;
+    ASSERT_TRUE (unit.connect ("127.0.0.1", Receiver::replyPort));
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_TRUE (unit.send (Command::makeMessage ('O', 'K')));
+        ASSERT_TRUE (pumpUntil ([] { return waitAbleEvent.wait (0); }, 2000.0)) << "heartbeat answer " << i;
+    }
+
+    // Twenty of the decoder's own looks would take two seconds.
+    EXPECT_LT (millisecondsSince (start), 1000.0);
+}

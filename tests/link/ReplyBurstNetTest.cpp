@@ -276,3 +276,42 @@ TEST_F (RestoreRequests, APushBackIsNoRestoreRequestWhicheverComesFirst)
     }
 }
 } // namespace
+
+// An R,K posted while one unit was chosen and taken only after another was
+// is dropped, yet counts as taken: it must not hold back the restore that
+// the unit now chosen asks for.
+TEST_F (RestoreRequests, ARestoreRequestDroppedWithItsUnitHoldsBackNoLaterRestore)
+{
+    RawUnit first (unit), second (otherUnit);
+    ASSERT_TRUE (first.bound);
+    ASSERT_TRUE (second.bound);
+    auto& bands = main->bottomPanelComponent;
+
+    const auto mutesShown = [&bands]
+    { return (int)bands.getM1Mute() + (int)bands.getM2Mute() + (int)bands.getM3Mute() + (int)bands.getM4Mute(); };
+
+    bands.setM1Mute (false);
+    bands.setM2Mute (false);
+    bands.setM3Mute (false);
+    bands.setM4Mute (false);
+
+    // Posted under the first unit; the message thread, busy here, takes it
+    // only once the second is chosen.
+    ASSERT_TRUE (first.send (Command::makeMessage ('R', 'K')));
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (main->receiver.getRestoreRequestsPosted() < 1 && juce::Time::getMillisecondCounterHiRes() - start < 5000.0)
+        juce::Thread::sleep (1);
+
+    ASSERT_EQ (main->receiver.getRestoreRequestsPosted(), 1u);
+    sendCommand.setCurrentIpAddr (otherUnit);
+
+    pumpMessages (50);
+    EXPECT_EQ (mutesShown(), 0) << "the first unit's restore was applied after the second was chosen";
+
+    // The gain reply after the request shows when the request has been taken.
+    ASSERT_TRUE (second.send (Command::makeMessage ('R', 'K')));
+    ASSERT_TRUE (second.send (Command::makeMessage ('G', 'N', -17.0f, otherUnit)));
+    ASSERT_TRUE (pumpUntil ([this] { return main->rightComponent.getMasterSliderValue() == -17.0f; }));
+    EXPECT_EQ (mutesShown(), 4) << "the second unit's restore did not run";
+}
