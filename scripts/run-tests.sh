@@ -28,10 +28,10 @@ mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2> /dev/null)
 if [ ${#sources[@]} -eq 0 ]; then
     echo "FAIL: no tracked C++ sources found (not a git checkout?)"
     status=1
-elif clang-format-14 --dry-run --Werror "${sources[@]}" > format-check.log 2>&1; then
+elif differences=$(clang-format-14 --dry-run --Werror "${sources[@]}" 2>&1); then
     echo "${#sources[@]} files formatted"
 else
-    grep -E "error:" format-check.log | sed -E 's/:[0-9]+:[0-9]+: error:.*//' | sort -u | sed 's/^/not formatted: /'
+    grep -E "error:" <<< "$differences" | sed -E 's/:[0-9]+:[0-9]+: error:.*//' | sort -u | sed 's/^/not formatted: /'
     echo "FAIL: formatting differs; run clang-format-14 -i on the files above"
     status=1
 fi
