@@ -50,12 +50,14 @@ endforeach()
 add_library (HarmosetJuceGui STATIC ${harmoset_gui_module_sources})
 target_link_libraries (HarmosetJuceGui PUBLIC HarmosetJuce)
 
+# JUCE's recommended warnings for our own code, in this one place: every
+# target of ours (the application, the tests, the tools) links this library
+# and so compiles with them; JUCE's units above do not.
 add_library (HarmosetLogic STATIC ${HARMOSET_LOGIC_SOURCES})
 target_include_directories (HarmosetLogic PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries (HarmosetLogic
     PUBLIC
         HarmosetJuce
-    PRIVATE
         juce::juce_recommended_warning_flags)
 
 juce_add_binary_data (HarmosetAssets
@@ -69,6 +71,8 @@ target_link_libraries (HarmosetCore
     PUBLIC
         HarmosetLogic
         HarmosetJuceGui
-        HarmosetAssets
-    PRIVATE
-        juce::juce_recommended_warning_flags)
+        HarmosetAssets)
+
+# The framework's units and the assets its tool writes: their warnings are
+# the framework's, never errors of ours (see Warnings.cmake).
+set_target_properties (HarmosetJuce HarmosetJuceGui HarmosetAssets PROPERTIES COMPILE_WARNING_AS_ERROR OFF)

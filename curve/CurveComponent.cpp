@@ -7,8 +7,16 @@
 #include <cmath>
 #include <map>
 
-float CurveComponent::currentPos = 13.0f;
-float CurveComponent::currentPosH = 688.0f;
+namespace
+{
+// Where the "Apply From" and "Apply To" markers stand at the start: 20 Hz and
+// 24 kHz on the editor's 698-pixel width.
+constexpr float fromMarkerStart = 13.0f;
+constexpr float toMarkerStart = 688.0f;
+} // namespace
+
+float CurveComponent::currentPos = fromMarkerStart;
+float CurveComponent::currentPosH = toMarkerStart;
 int CurveComponent::w = 0;
 int CurveComponent::h = 0;
 int CurveComponent::num = 2;
@@ -48,8 +56,8 @@ CurveComponent::CurveComponent()
 
     applyButton->setEnabled (true);
 
-    currentPos = 13.0f;
-    currentPosH = 688.0f;
+    currentPos = fromMarkerStart;
+    currentPosH = toMarkerStart;
     markerDragging = false;
 
     // Placed by the first resized().

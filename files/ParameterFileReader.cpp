@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -254,15 +255,22 @@ private:
                 words.emplace_back (index, intAttribute (e, ParameterFormat::resultAttribute));
         };
 
-        if (tag.size() > 3 && tag.compare (0, 3, "fft") == 0 && tag[3] >= '1' && tag[3] <= '9')
-            keep (points[(std::size_t) (tag[3] - '1')], 4);
+        const std::string_view point = ParameterFormat::resultPrefix;
+        const auto digit = point.size();
 
-        if (contains (tag, "lrfft11"))
-            keep (leftRight[0], 7);
+        if (tag.size() > digit && tag.compare (0, digit, point) == 0 && tag[digit] >= '1' &&
+            tag[digit] < '1' + Reader::maxResults)
+            keep (points[(std::size_t) (tag[digit] - '1')], (int)digit + 1);
 
-        if (contains (tag, "lrfft12"))
-            keep (leftRight[1], 7);
+        for (std::size_t side = 0; side < leftRight.size(); ++side)
+            if (contains (tag, leftRightTags[side]))
+                keep (leftRight[side], (int)leftRightTags[side].size());
     }
+
+    // "lrfft11" and "lrfft12": the left and right results' tags before the index.
+    const std::array<std::string, 2> leftRightTags{
+        ParameterFormat::leftRightPrefix + std::to_string (Reader::leftResult),
+        ParameterFormat::leftRightPrefix + std::to_string (Reader::rightResult)};
 
     Reader::Contents contents;
     std::array<Words, Reader::maxResults> points;

@@ -49,7 +49,7 @@ public:
     static constexpr int markerLimit = 1000000;
 
     // The left and right results, always present after the points.
-    static constexpr int leftResult = 11, rightResult = 12;
+    static constexpr int leftResult = ParameterFormat::leftResult, rightResult = ParameterFormat::rightResult;
 
     struct Contents
     {
@@ -86,11 +86,11 @@ public:
     // the left and right ones. A longer file is refused unread.
     static constexpr std::size_t maxFileBytes =
         XmlChildList::documentBytes (ParameterFormat::root) + CurveFile::maxChildrenBytes + settingsBytes + textBytes +
-        ParameterFormat::reg.bytes (CacheFiles::regWords) +
-        ParameterFormat::cross.bytes (CacheFiles::crossWords) +
+        ParameterFormat::reg.bytes (CacheFiles::regWords) + ParameterFormat::cross.bytes (CacheFiles::crossWords) +
         ParameterFormat::amplitude.bytes (CacheFiles::amplitudeWords) +
-        maxResults * XmlChildList::numberedBytes (CacheFiles::resultWords, "fft9", ParameterFormat::resultAttribute) +
-        2 * XmlChildList::numberedBytes (CacheFiles::resultWords, "lrfft12", ParameterFormat::resultAttribute) +
+        maxResults * ParameterFormat::resultBytes (CacheFiles::resultWords, maxResults) +
+        ParameterFormat::resultBytes (CacheFiles::resultWords, leftResult) +
+        ParameterFormat::resultBytes (CacheFiles::resultWords, rightResult) +
         ParameterFormat::leftSpectrum.bytes (CacheFiles::spectrumWords) +
         ParameterFormat::rightSpectrum.bytes (CacheFiles::spectrumWords);
 

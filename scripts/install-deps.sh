@@ -12,10 +12,10 @@ build_and_run=(cmake g++ pkgconf libfreetype-dev libpng-dev libjpeg-dev zlib1g-d
 # GoogleTest; windows under Xvfb, found and clicked with xwininfo and
 # xdotool, the cursor read through XFixes by python3; oscdump for the wire
 # tests; ip for the network namespaces; xmllint for the file tests;
-# clang-14 and its sanitizer runtimes for the fuzzers; xwd and netpbm for
-# the screenshot.
+# clang-14 and its sanitizer runtimes for the fuzzers; clang-format-14 for
+# the formatting check; xwd and netpbm for the screenshot.
 testing=(libgtest-dev xvfb xauth x11-utils x11-apps xdotool python3 libxfixes3 liblo-tools
-         iproute2 libxml2-utils clang-14 libclang-rt-14-dev netpbm)
+         iproute2 libxml2-utils clang-14 libclang-rt-14-dev clang-format-14 netpbm)
 
 case "${1:-test}" in
     run) packages=("${build_and_run[@]}") ;;

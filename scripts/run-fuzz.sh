@@ -26,6 +26,7 @@ cmake --build "$build" -j"$(nproc)" > "$build/build.log" 2>&1 \
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 
 # fuzz NAME SEEDS MAX_LEN
 fuzz ()

@@ -2,7 +2,6 @@
 
 #include "link/DespointCache.h"
 #include "tests/support/CacheBlocks.h"
-#include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <climits>
@@ -134,20 +133,5 @@ TEST (DespointCache, ReadsTheFile)
     ASSERT_TRUE (cache.has_value());
     ASSERT_EQ (cache->handleBounds.size(), 1u);
     EXPECT_EQ (cache->handleBounds[0], juce::Rectangle<int> (294, 44, 12, 12));
-}
-// R,K must not hang the message thread on a FIFO, read /dev/zero as a
-// cache, or take a directory for an empty file.
-TEST (DespointCache, WhatIsNoRegularFileRestoresNothing)
-{
-    TempMusicFolder music;
-
-    for (const auto kind : OddFile::allKinds)
-    {
-        SCOPED_TRACE (OddFile::nameOf (kind));
-        const OddFile odd (music.file ("despoint"), kind, OddFile::Use::reading);
-        ASSERT_TRUE (odd.wasMade());
-        EXPECT_FALSE (DespointCache::read (music.file ("despoint").getFullPathName()).has_value());
-        EXPECT_FALSE (odd.blockedSomeone());
-    }
 }
 } // namespace

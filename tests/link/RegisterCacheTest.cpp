@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "link/DespointCache.h"
 #include "link/RegisterCache.h"
 #include "tests/support/CacheBlocks.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -79,19 +81,31 @@ TEST (RegisterCache, ShortOrMissingFileRestoresNothing)
     ASSERT_TRUE (reg.has_value());
     EXPECT_EQ (reg->bandMutes, (std::array<bool, 4>{true, true, true, true}));
 }
-// R,K must not hang the message thread on a FIFO, read /dev/zero as a
-// cache, or take a directory for an empty file.
-TEST (RegisterCache, WhatIsNoRegularFileRestoresNothing)
+// R,K reads both caches: neither reader may hang the message thread on a
+// FIFO, read /dev/zero as a cache, or take a directory for an empty file.
+TEST (RestoredCaches, WhatIsNoRegularFileRestoresNothing)
 {
+    const struct
+    {
+        const char* name;
+        std::function<bool (const juce::String& path)> restores;
+    } caches[] = {
+        {"reg", [] (const juce::String& path) { return RegisterCache::read (path).has_value(); }},
+        {"despoint", [] (const juce::String& path) { return DespointCache::read (path).has_value(); }},
+    };
+
     TempMusicFolder music;
 
-    for (const auto kind : OddFile::allKinds)
+    for (const auto& cache : caches)
     {
-        SCOPED_TRACE (OddFile::nameOf (kind));
-        const OddFile odd (music.file ("reg"), kind, OddFile::Use::reading);
-        ASSERT_TRUE (odd.wasMade());
-        EXPECT_FALSE (RegisterCache::read (music.file ("reg").getFullPathName()).has_value());
-        EXPECT_FALSE (odd.blockedSomeone());
+        for (const auto kind : OddFile::allKinds)
+        {
+            SCOPED_TRACE (juce::String (cache.name) + ", " + OddFile::nameOf (kind));
+            const OddFile odd (music.file (cache.name), kind, OddFile::Use::reading);
+            ASSERT_TRUE (odd.wasMade());
+            EXPECT_FALSE (cache.restores (music.file (cache.name).getFullPathName()));
+            EXPECT_FALSE (odd.blockedSomeone());
+        }
     }
 }
 } // namespace

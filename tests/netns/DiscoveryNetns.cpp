@@ -1,5 +1,5 @@
 // Discovery and the top bar's Connect against simulated units, run by
-// discovery-netns.sh inside the namespaces it makes: this program in the
+// netns-tests.sh inside the namespaces it makes: this program in the
 // application namespace, one simdevice per device namespace, all joined by
 // a bridge. Refuses to run anywhere else, because discovery broadcasts.
 

@@ -2,7 +2,7 @@
 // namespace finds the unit by Connect, chooses it, and shows what the unit
 // replies; the unit's data blocks land in the cache files and are drawn; a
 // measuring point is started with the X server's own pointer.
-// Run by discovery-netns.sh inside its namespaces, like the discovery tests.
+// Run by netns-tests.sh inside its namespaces, like the discovery tests.
 
 #include <gtest/gtest.h>
 

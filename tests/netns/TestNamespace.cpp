@@ -53,7 +53,7 @@ juce::String TestNamespace::whyNotInside()
     const auto name = environment ("HARMOSET_DISCOVERY_NETNS");
 
     if (name.isEmpty() || ! name.startsWith ("hsdisc"))
-        return "HARMOSET_DISCOVERY_NETNS does not name a namespace of discovery-netns.sh";
+        return "HARMOSET_DISCOVERY_NETNS does not name a namespace of netns-tests.sh";
 
     struct stat self
     {

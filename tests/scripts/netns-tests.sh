@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the discovery and end-to-end tests in network namespaces of their own: the
-# application side (discovery_netns) in one, five simulated units in five
+# application side (netns_tests) in one, five simulated units in five
 # more, all joined by a bridge in a hub namespace. Nothing leaves them; they
 # are deleted at the end, also on failure.
-# Usage: discovery-netns.sh <discovery_netns> <simdevice> [gtest options]
+# Usage: netns-tests.sh <netns_tests> <simdevice> [gtest options]
 set -u
 program=$1
 simdevice=$2
