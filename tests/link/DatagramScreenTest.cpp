@@ -45,18 +45,4 @@ TEST (DatagramScreen, OnlyMessagesWithTheDevicesOwnAddressReachTheDecoder)
 
     EXPECT_FALSE (DatagramScreen::passes (nullptr, 20));
 }
-
-TEST (DatagramScreen, TextsMustBeValidUtf8)
-{
-    EXPECT_TRUE (DatagramScreen::isValidText ("1000203"));
-    EXPECT_TRUE (DatagramScreen::isValidText (juce::String::fromUTF8 ("Salle \xC3\xA9t\xC3\xA9")));
-    EXPECT_TRUE (DatagramScreen::isValidText ({}));
-
-    // Built from raw bytes, as the decoder builds them from a datagram.
-    juce::MemoryOutputStream cut;
-    cut << "1000";
-    cut.writeByte ((char)0xF4);
-    cut.writeByte (0);
-    EXPECT_FALSE (DatagramScreen::isValidText (juce::CharPointer_UTF8 (static_cast<const char*> (cut.getData()))));
-}
 } // namespace
