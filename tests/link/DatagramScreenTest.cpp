@@ -10,8 +10,8 @@ TEST (DatagramScreen, OnlyMessagesWithTheDevicesOwnAddressReachTheDecoder)
 {
     using namespace std::string_literals;
 
-    // An address of wildcards that the framework's pattern matching takes
-    // for ever to compare with the device's.
+    // An address of wildcards, which OSC pattern matching would take for
+    // ever to compare with the device's: it is turned away, not matched.
     const auto wildcards = "/juce/"s + std::string (89, '*') + ")*nob\0\0\0\0,i\0\0\0\0\0O"s;
 
     const struct
