@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -329,6 +330,11 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
             ASSERT_TRUE (sender.send (ReplyDatagrams::block (marker (85))));
         }
 
+        // The reading thread has taken the last of them off the socket; once
+        // it has taken a stranger's byte sent after that, it has also
+        // weighed each against the ceiling, and the message thread may run.
+        ASSERT_TRUE (replyPortDrained());
+        ASSERT_TRUE (RawUnit ("127.0.0.2").send (std::string ("x")));
         ASSERT_TRUE (replyPortDrained());
         ASSERT_EQ (ReplyDatagrams::udpReceiveBufferErrors(), overflowsBefore) << "the kernel dropped some";
 
@@ -343,3 +349,47 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
     }
 }
 } // namespace
+
+// While the message thread is held, losses that come between datagrams of
+// strangers, which reach it not at all, are one loss to it: a flood then
+// posts nothing that grows without bound. A loss after a message is told
+// again.
+TEST (ReplyGateLosses, LossesWithNoMessageBetweenAreToldOnce)
+{
+    sendCommand.setCurrentIpAddr (unit);
+    RawUnit chosen (unit), stranger ("127.0.0.2");
+    ASSERT_TRUE (chosen.bound && stranger.bound);
+
+    std::atomic<int> messages{0}, losses{0};
+    ReplyGate gate (
+        sendCommand, [&] (ReplyGate::Reply&&) { ++messages; }, [&] { ++losses; });
+    ASSERT_TRUE (gate.open (Receiver::replyPort, 8 * 1024 * 1024));
+
+    // Never handled: the gate's memory fills up to its ceiling.
+    const auto big = ReplyDatagrams::block (CacheBlocks::payload (60000));
+    const auto fitting = static_cast<int> (ReplyGate::memoryCeiling / big.size());
+
+    for (int k = 0; k < fitting; ++k)
+        ASSERT_TRUE (chosen.send (big));
+
+    const auto handedOn = [&] (int n) { return pumpMessagesUntil ([&] { return messages.load() == n; }, 10000.0); };
+    ASSERT_TRUE (handedOn (fitting));
+
+    for (int k = 0; k < 5; ++k)
+    {
+        ASSERT_TRUE (chosen.send (big)); // beyond the ceiling
+        ASSERT_TRUE (replyPortDrained());
+        ASSERT_TRUE (stranger.send (Command::makeMessage ('O', 'K'))); // fits, and is not the unit's
+        ASSERT_TRUE (replyPortDrained());
+    }
+
+    ASSERT_TRUE (chosen.send (Command::makeMessage ('O', 'K')));
+    ASSERT_TRUE (handedOn (fitting + 1));
+    EXPECT_EQ (losses.load(), 1);
+
+    ASSERT_TRUE (chosen.send (big));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return losses.load() == 2; }, 5000.0));
+
+    gate.close();
+    sendCommand.setCurrentIpAddr ({});
+}
