@@ -25,9 +25,9 @@ class TopComponent;
 // posted to the message thread, in arrival order.
 //
 // The run of blocks open in the writer is the unit's to end. It is
-// discarded here, and nowhere else, when the unit never will: another unit
-// has been chosen, some datagrams were lost on the way in (the user is told
-// which cache file kept its earlier content), or the receiver goes.
+// discarded here when the unit never will: another unit has been chosen,
+// some datagrams were lost on the way in (the user is told which cache file
+// kept its earlier content), or the receiver goes.
 class Receiver : private juce::MessageListener
 {
 public:
