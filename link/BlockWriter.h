@@ -50,6 +50,9 @@ public:
     // True while a run is open.
     bool isFilling() const noexcept { return fpin != nullptr; }
 
+    // The cache file the open run is to replace (empty while none is open).
+    juce::String getRunTarget() const { return isFilling() ? target : juce::String(); }
+
     // The cache file a marker opens, or an empty name for markers that open none.
     static juce::String cacheNameForMarker (int marker);
 

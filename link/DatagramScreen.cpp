@@ -32,10 +32,4 @@ bool isValidUtf8 (const char* data, size_t size)
 {
     return data != nullptr ? Utf8::isValid ({data, size}) : size == 0;
 }
-
-bool isValidText (const juce::String& text)
-{
-    const auto* raw = text.toRawUTF8();
-    return isValidUtf8 (raw, std::strlen (raw));
-}
 } // namespace DatagramScreen

@@ -6,7 +6,6 @@
 #include "curve/CurveComponent.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/CacheFiles.h"
-#include "link/DatagramScreen.h"
 #include "link/DespointCache.h"
 #include "link/LfeFormat.h"
 #include "link/MeterMaths.h"
@@ -30,9 +29,9 @@ BlockWriter Receiver::blockWriter;
 namespace
 {
 // Reply arguments from index 2 on; an argument of another type reads as 0,
-// 0.0 or the empty text, and so does a text that is not valid UTF-8. Rows
-// never read past the count they require, and the letters are read with the
-// same bounds check.
+// 0.0 or the empty text (a text that is not valid UTF-8 is already empty,
+// see ReplyDecoder). Rows never read past the count they require, and the
+// letters are read with the same bounds check.
 juce::int32 intArg (const juce::OSCMessage& m, int i)
 {
     return i < m.size() && m[i].isInt32() ? m[i].getInt32() : 0;
@@ -45,13 +44,7 @@ float floatArg (const juce::OSCMessage& m, int i)
 
 juce::String stringArg (const juce::OSCMessage& m, int i)
 {
-    if (i >= m.size() || ! m[i].isString())
-        return {};
-
-    // A text that is not valid UTF-8 would lead the framework's string
-    // handling past its end.
-    auto text = m[i].getString();
-    return DatagramScreen::isValidText (text) ? text : juce::String();
+    return i < m.size() && m[i].isString() ? m[i].getString() : juce::String();
 }
 
 // A level, gain or frequency that is not a finite number would reach the
@@ -110,10 +103,17 @@ struct PostedReply : juce::Message
     ReplyGate::Reply reply;
     bool restoreRequest;
 };
+
+// Datagrams were lost between the message posted before and the one after.
+struct PostedLoss : juce::Message
+{
+};
 } // namespace
 
 Receiver::Receiver (int receiveBufferBytes)
-    : gate (sendCommand, [this] (ReplyGate::Reply&& reply) { post (std::move (reply)); })
+    : heardUnit (sendCommand.getUnitGeneration()),
+      gate (
+          sendCommand, [this] (ReplyGate::Reply&& reply) { post (std::move (reply)); }, [this] { postLoss(); })
 {
     std::fill (std::begin (recieve_va_old), std::end (recieve_va_old), -100.0f);
 
@@ -129,7 +129,14 @@ Receiver::~Receiver()
 
     // A run the unit has not ended by now never will: the cache file keeps
     // what it held.
+    discardOpenRun();
+}
+
+juce::File Receiver::discardOpenRun()
+{
+    const juce::File cacheFile (blockWriter.getRunTarget());
     blockWriter.abandonRun();
+    return cacheFile;
 }
 
 void Receiver::post (ReplyGate::Reply&& reply)
@@ -142,8 +149,32 @@ void Receiver::post (ReplyGate::Reply&& reply)
     postMessage (new PostedReply (std::move (reply), restore));
 }
 
+void Receiver::postLoss()
+{
+    postMessage (new PostedLoss());
+}
+
 void Receiver::handleMessage (const juce::Message& posted)
 {
+    // Another unit has been chosen since the last message: the one left
+    // will never end the run it had open.
+    const auto unit = sendCommand.getUnitGeneration();
+
+    if (unit != heardUnit)
+    {
+        heardUnit = unit;
+        discardOpenRun();
+    }
+
+    // A run with a hole is no run: its cache file keeps its last whole one.
+    if (dynamic_cast<const PostedLoss*> (&posted) != nullptr)
+    {
+        if (blockWriter.isFilling())
+            lostRunAlert.add (discardOpenRun());
+
+        return;
+    }
+
     const auto* p = dynamic_cast<const PostedReply*> (&posted);
 
     if (p == nullptr)
@@ -156,7 +187,7 @@ void Receiver::handleMessage (const juce::Message& posted)
         ++restoreRequestsServed;
 
     // Checked as coming from a unit that is no longer the chosen one.
-    if (p->reply.generation != sendCommand.getUnitGeneration())
+    if (p->reply.generation != unit)
         return;
 
     oscMessageReceived (p->reply.message);

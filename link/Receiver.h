@@ -4,6 +4,7 @@
 #include <juce_osc/juce_osc.h>
 
 #include "link/BlockWriter.h"
+#include "link/LostRunAlert.h"
 #include "link/ReplyGate.h"
 
 #include <atomic>
@@ -22,6 +23,11 @@ class TopComponent;
 // itself is held by a gate that reads it at once, keeps only the chosen
 // unit's datagrams and decodes them (see ReplyGate); each message is then
 // posted to the message thread, in arrival order.
+//
+// The run of blocks open in the writer is the unit's to end. It is
+// discarded here when the unit never will: another unit has been chosen,
+// some datagrams were lost on the way in (the user is told which cache file
+// kept its earlier content), or the receiver goes.
 class Receiver : private juce::MessageListener
 {
 public:
@@ -104,6 +110,12 @@ private:
     // On the decoding thread: counts an R,K and posts the message.
     void post (ReplyGate::Reply&& reply);
 
+    // On the decoding thread: posts a loss, in order with the messages.
+    void postLoss();
+
+    // Discards the open run, if any; gives the cache file it was for.
+    juce::File discardOpenRun();
+
     // On the message thread: one posted message.
     void handleMessage (const juce::Message& posted) override;
 
@@ -113,6 +125,12 @@ private:
     // burst rebuilds the curve once.
     std::atomic<juce::uint64> restoreRequestsQueued{0};
     juce::uint64 restoreRequestsServed = 0; // message thread only
+
+    // The unit generation (see Command::getUnitGeneration) the message
+    // thread last handled a message under.
+    juce::uint32 heardUnit = 0;
+
+    LostRunAlert lostRunAlert;
 
     // Last: built after, and gone before, what its threads reach.
     ReplyGate gate;

@@ -13,7 +13,8 @@
 
 namespace
 {
-// As large as a datagram can be, as the framework's own reader has it.
+// Room for any UDP datagram over IPv4 (at most 65,507 bytes), so that none
+// is cut short; one that still is (MSG_TRUNC) is passed over.
 constexpr size_t maxDatagram = 65535;
 
 // Datagrams taken per system call at most.
@@ -22,13 +23,37 @@ constexpr unsigned int batchSize = 32;
 // Each datagram waits as two words (sender, size) and its bytes.
 constexpr size_t recordHeader = 2 * sizeof (juce::uint32);
 
-// The framework's reader ignores datagrams under 4 bytes.
-constexpr size_t minDatagram = 4;
+// The size word of a loss record: no datagram is that long.
+constexpr juce::uint32 lossRecord = 0xffffffff;
+
+// Room for the kernel's drop count that comes with a datagram.
+constexpr size_t controlSpace = CMSG_SPACE (sizeof (juce::uint32));
+
+// How many datagrams the kernel had dropped on this socket, in all, when it
+// queued this one (SO_RXQ_OVFL); it sends no count while that is still 0.
+juce::uint32 kernelDropsBefore (msghdr& header)
+{
+    for (auto* c = CMSG_FIRSTHDR (&header); c != nullptr; c = CMSG_NXTHDR (&header, c))
+    {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+            c->cmsg_len >= CMSG_LEN (sizeof (juce::uint32)))
+        {
+            juce::uint32 count = 0;
+            std::memcpy (&count, CMSG_DATA (c), sizeof (count));
+            return count;
+        }
+    }
+
+    return 0;
+}
 } // namespace
 
 std::atomic<void (*)()> ReplyGate::handOverPause{nullptr};
 
-ReplyGate::ReplyGate (Command& unitChooser, Handler onReply) : command (unitChooser), handler (std::move (onReply)) {}
+ReplyGate::ReplyGate (Command& unitChooser, Handler onReply, LossHandler onLoss)
+    : command (unitChooser), handler (std::move (onReply)), lossHandler (std::move (onLoss))
+{
+}
 
 ReplyGate::~ReplyGate()
 {
@@ -50,6 +75,11 @@ bool ReplyGate::open (int port, int receiveBufferBytes)
     if (::setsockopt (socket, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBufferBytes, sizeof (receiveBufferBytes)) != 0)
         ::setsockopt (socket, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof (receiveBufferBytes));
 
+    // Each datagram comes with the count of those the kernel dropped before
+    // it: the one way to learn that a burst lost blocks on the way in.
+    const int on = 1;
+    ::setsockopt (socket, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof (on));
+
     // A reader that misses the wake-up of close() still looks up now and then.
     timeval wait{0, 200 * 1000};
     ::setsockopt (socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
@@ -69,6 +99,8 @@ bool ReplyGate::open (int port, int receiveBufferBytes)
     }
 
     incoming.reserve (memoryCeiling);
+    kernelDrops = 0;
+    lossAppended = lossHandedOn = false;
     stopping = false;
     reader = std::thread ([this] { readDatagrams(); });
     decoder = std::thread ([this] { decodeDatagrams(); });
@@ -110,6 +142,7 @@ void ReplyGate::readDatagrams()
     mmsghdr headers[batchSize];
     iovec vectors[batchSize];
     sockaddr_in senders[batchSize];
+    alignas (cmsghdr) char controls[batchSize][controlSpace];
 
     for (unsigned int i = 0; i < batchSize; ++i)
     {
@@ -118,12 +151,16 @@ void ReplyGate::readDatagrams()
         headers[i].msg_hdr.msg_iov = &vectors[i];
         headers[i].msg_hdr.msg_iovlen = 1;
         headers[i].msg_hdr.msg_name = &senders[i];
+        headers[i].msg_hdr.msg_control = controls[i];
     }
 
     while (! stopping)
     {
         for (unsigned int i = 0; i < batchSize; ++i)
+        {
             headers[i].msg_hdr.msg_namelen = sizeof (sockaddr_in);
+            headers[i].msg_hdr.msg_controllen = controlSpace;
+        }
 
         // Blocks for the first datagram, then takes what else is waiting.
         const auto count = ::recvmmsg (socket, headers, batchSize, MSG_WAITFORONE, nullptr);
@@ -139,17 +176,24 @@ void ReplyGate::readDatagrams()
             continue;
         }
 
-        auto taken = 0;
+        auto appended = false;
         size_t takenBytes = 0;
 
         {
             const juce::ScopedLock lock (incomingLock);
+            auto lost = false;
 
             for (int i = 0; i < count; ++i)
             {
+                // A count that moved since the last datagram: some were
+                // dropped between the two.
+                const auto drops = kernelDropsBefore (headers[i].msg_hdr);
+                lost = lost || drops != kernelDrops;
+                kernelDrops = drops;
+
                 const auto size = (size_t)headers[i].msg_len;
 
-                if (size < minDatagram || (headers[i].msg_hdr.msg_flags & MSG_TRUNC) != 0 ||
+                if ((headers[i].msg_hdr.msg_flags & MSG_TRUNC) != 0 ||
                     headers[i].msg_hdr.msg_namelen != sizeof (sockaddr_in) || senders[i].sin_family != AF_INET)
                     continue;
 
@@ -158,8 +202,15 @@ void ReplyGate::readDatagrams()
                 if (held.load (std::memory_order_relaxed) + takenBytes + bytes > memoryCeiling)
                 {
                     ++droppedAtCeiling;
+                    lost = true;
                     continue;
                 }
+
+                if (lost)
+                    appendLoss();
+
+                lost = false;
+                lossAppended = false;
 
                 const juce::uint32 header[] = {senders[i].sin_addr.s_addr, (juce::uint32)size};
                 const auto* head = reinterpret_cast<const char*> (header);
@@ -170,17 +221,38 @@ void ReplyGate::readDatagrams()
 
                 const auto* data = static_cast<const char*> (vectors[i].iov_base);
                 incoming.insert (incoming.end(), data, data + size);
-                ++taken;
                 takenBytes += bytes;
+                appended = true;
+            }
+
+            // A loss at the end of the batch is told now: the datagram
+            // after it may be long in coming.
+            if (lost)
+            {
+                appendLoss();
+                appended = true;
             }
         }
 
-        if (taken > 0)
+        if (appended)
         {
             held += takenBytes;
             datagramsWaiting.signal();
         }
     }
+}
+
+void ReplyGate::appendLoss()
+{
+    // Losses with no datagram between them are one: a flood while the
+    // message thread is held then adds nothing that grows without bound.
+    if (lossAppended)
+        return;
+
+    const juce::uint32 header[] = {0, lossRecord};
+    const auto* head = reinterpret_cast<const char*> (header);
+    incoming.insert (incoming.end(), head, head + recordHeader);
+    lossAppended = true;
 }
 
 void ReplyGate::decodeDatagrams()
@@ -201,6 +273,17 @@ void ReplyGate::decodeDatagrams()
         {
             juce::uint32 header[2];
             std::memcpy (header, working.data() + at, recordHeader);
+
+            if (header[1] == lossRecord)
+            {
+                if (! lossHandedOn)
+                    lossHandler();
+
+                lossHandedOn = true;
+                at += recordHeader;
+                continue;
+            }
+
             const auto size = (size_t)header[1];
             decode (header[0], working.data() + at + recordHeader, size, recordHeader + size);
             at += recordHeader + size;
@@ -217,6 +300,7 @@ void ReplyGate::decode (juce::uint32 sender, const char* datagram, size_t size, 
         if (auto message = ReplyDecoder::decode (datagram, size))
         {
             handler ({std::move (*message), checkedGeneration, bytes});
+            lossHandedOn = false;
             return;
         }
     }

@@ -15,6 +15,12 @@ class Command;
 // thread then keeps only the chosen unit's datagrams (the address its
 // commands go to; while no unit is chosen nothing passes), decodes them
 // (see ReplyDecoder) and hands each message on, in arrival order.
+//
+// Datagrams lost on the way in, whoever sent them (the kernel's receive
+// buffer overflowed, or the memory ceiling below was reached), are told in
+// the same order: a loss between the messages before and after it. The
+// kernel's count cannot tell the chosen unit's datagrams from a stranger's,
+// so every loss counts.
 class ReplyGate
 {
 public:
@@ -31,6 +37,10 @@ public:
     // Called on the decoding thread, once per message, in arrival order.
     using Handler = std::function<void (Reply&&)>;
 
+    // Called on the decoding thread, in the same order as Handler, where
+    // datagrams were lost; never twice with no message between.
+    using LossHandler = std::function<void()>;
+
     // Datagrams taken off the socket and not yet handled may hold this much
     // memory; those that arrive beyond it are dropped.
     static constexpr size_t memoryCeiling = 4 * 1024 * 1024;
@@ -39,7 +49,7 @@ public:
     // thousand 1 KiB blocks while the reading thread is not scheduled.
     static constexpr int receiveBufferRequest = 4 * 1024 * 1024;
 
-    ReplyGate (Command& unitChooser, Handler onReply);
+    ReplyGate (Command& unitChooser, Handler onReply, LossHandler onLoss);
     ~ReplyGate();
 
     // Binds the reply port alone, asks for a receive buffer of the given
@@ -71,20 +81,31 @@ private:
     void readDatagrams();
     void decodeDatagrams();
     void decode (juce::uint32 sender, const char* datagram, size_t size, size_t bytes);
+    void appendLoss();
     bool fromChosenUnit (juce::uint32 sender);
 
     Command& command;
     Handler handler;
+    LossHandler lossHandler;
 
     int socket = -1;
     std::atomic<bool> stopping{false};
     std::thread reader, decoder;
 
     // Datagrams read and not yet decoded, each as its sender's IPv4 address
-    // and its size (two words in host order) followed by its bytes.
+    // and its size (two words in host order) followed by its bytes; a loss
+    // is a record of its own with the size lossRecord and no bytes.
     juce::CriticalSection incomingLock;
     std::vector<char> incoming;
     juce::WaitableEvent datagramsWaiting;
+
+    // Reading thread only: the kernel's drop count that came with the last
+    // datagram, and whether the last record appended is a loss.
+    juce::uint32 kernelDrops = 0;
+    bool lossAppended = false;
+
+    // Decoding thread only: whether the last thing handed on is a loss.
+    bool lossHandedOn = false;
 
     std::atomic<size_t> held{0};
     std::atomic<juce::uint64> droppedAtCeiling{0};

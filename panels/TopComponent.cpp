@@ -310,10 +310,6 @@ void TopComponent::buttonClicked (juce::Button* button)
         main->centerComponent.responsePage.repaint();
     }
 
-    // The unit left will never end a run of blocks it had open.
-    if ((*chosen)->getButtonText() != sendCommand.getCurrentIpAddr())
-        Receiver::blockWriter.abandonRun();
-
     const auto unit = (int)(chosen - addresses.begin()) + 1;
     selectedUnit = unit;
     sendCommand.setCurrentIpAddr ((*chosen)->getButtonText());

@@ -10,8 +10,8 @@ TEST (DatagramScreen, OnlyMessagesWithTheDevicesOwnAddressReachTheDecoder)
 {
     using namespace std::string_literals;
 
-    // An address of wildcards that the framework's pattern matching takes
-    // for ever to compare with the device's.
+    // An address of wildcards, which OSC pattern matching would take for
+    // ever to compare with the device's: it is turned away, not matched.
     const auto wildcards = "/juce/"s + std::string (89, '*') + ")*nob\0\0\0\0,i\0\0\0\0\0O"s;
 
     const struct
@@ -44,19 +44,5 @@ TEST (DatagramScreen, OnlyMessagesWithTheDevicesOwnAddressReachTheDecoder)
         EXPECT_EQ (DatagramScreen::passes (c.datagram.data(), c.datagram.size()), c.passes) << c.name;
 
     EXPECT_FALSE (DatagramScreen::passes (nullptr, 20));
-}
-
-TEST (DatagramScreen, TextsMustBeValidUtf8)
-{
-    EXPECT_TRUE (DatagramScreen::isValidText ("1000203"));
-    EXPECT_TRUE (DatagramScreen::isValidText (juce::String::fromUTF8 ("Salle \xC3\xA9t\xC3\xA9")));
-    EXPECT_TRUE (DatagramScreen::isValidText ({}));
-
-    // Built from raw bytes, as the decoder builds them from a datagram.
-    juce::MemoryOutputStream cut;
-    cut << "1000";
-    cut.writeByte ((char)0xF4);
-    cut.writeByte (0);
-    EXPECT_FALSE (DatagramScreen::isValidText (juce::CharPointer_UTF8 (static_cast<const char*> (cut.getData()))));
 }
 } // namespace

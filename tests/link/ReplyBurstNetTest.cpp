@@ -5,15 +5,11 @@
 #include "link/Receiver.h"
 #include "tests/support/CacheBlocks.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RawUnit.h"
 #include "tests/support/SentCommands.h"
 #include "tests/support/TempMusicFolder.h"
 #include "tests/support/UdpListener.h"
 #include "tools/shared/ReplyDatagrams.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -26,78 +22,6 @@ const juce::String unit = "127.0.0.1";
 const juce::String otherUnit = "127.0.0.2";
 
 using ReplyDatagrams::block;
-
-// A unit on loopback that sends ready-made datagrams to the reply port from
-// its own address, as fast as the socket takes them.
-class RawUnit
-{
-public:
-    explicit RawUnit (const juce::String& address)
-    {
-        handle = ::socket (AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton (AF_INET, address.toRawUTF8(), &local.sin_addr);
-        bound = handle >= 0 && ::bind (handle, reinterpret_cast<sockaddr*> (&local), sizeof (local)) == 0;
-    }
-
-    ~RawUnit()
-    {
-        if (handle >= 0)
-            ::close (handle);
-    }
-
-    bool send (const std::string& datagram)
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons (Receiver::replyPort);
-        to.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        return ::sendto (handle, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*> (&to), sizeof (to)) ==
-               (ssize_t)datagram.size();
-    }
-
-    // A reply, encoded by the framework's sender.
-    bool send (const juce::OSCMessage& m)
-    {
-        juce::DatagramSocket socket (false);
-        juce::OSCSender sender;
-        return socket.bindToPort (0, address()) && sender.connectToSocket (socket, "127.0.0.1", Receiver::replyPort) &&
-               sender.send (m);
-    }
-
-    juce::String address() const
-    {
-        sockaddr_in local{};
-        socklen_t length = sizeof (local);
-        ::getsockname (handle, reinterpret_cast<sockaddr*> (&local), &length);
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop (AF_INET, &local.sin_addr, text, sizeof (text));
-        return text;
-    }
-
-    bool bound = false;
-
-private:
-    int handle = -1;
-};
-
-// Lets the message thread run until the condition holds; the deadline only
-// keeps a lost datagram from hanging the test, it is no verdict.
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() - start > 60000.0)
-            return false;
-
-        pumpMessages (5);
-    }
-
-    return true;
-}
 
 //==============================================================================
 class ChosenUnit : public ::testing::Test
@@ -204,7 +128,7 @@ TEST_F (ChosenUnit, AReplyCheckedUnderOneUnitIsNotAppliedAfterAnotherIsChosen)
 
         // The unit now chosen is heard.
         kind.send (second);
-        EXPECT_TRUE (pumpUntil (kind.applied)) << "the chosen unit's reply was not applied";
+        EXPECT_TRUE (pumpMessagesUntil (kind.applied)) << "the chosen unit's reply was not applied";
     }
 }
 
@@ -269,7 +193,7 @@ TEST_F (RestoreRequests, APushBackIsNoRestoreRequestWhicheverComesFirst)
         // The gain reply comes after them and shows when they have run.
         probe -= 1.0f;
         ASSERT_TRUE (chosen.send (Command::makeMessage ('G', 'N', probe, unit)));
-        ASSERT_TRUE (pumpUntil ([&] { return main->rightComponent.getMasterSliderValue() == probe; }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return main->rightComponent.getMasterSliderValue() == probe; }));
 
         const auto sent = sentCommands (device, "MT");
         EXPECT_EQ (std::count (sent.begin(), sent.end(), juce::String ("MT 1 1")), 1) << sent.joinIntoString (", ");
