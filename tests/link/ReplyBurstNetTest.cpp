@@ -236,6 +236,6 @@ TEST_F (RestoreRequests, ARestoreRequestDroppedWithItsUnitHoldsBackNoLaterRestor
     // The gain reply after the request shows when the request has been taken.
     ASSERT_TRUE (second.send (Command::makeMessage ('R', 'K')));
     ASSERT_TRUE (second.send (Command::makeMessage ('G', 'N', -17.0f, otherUnit)));
-    ASSERT_TRUE (pumpUntil ([this] { return main->rightComponent.getMasterSliderValue() == -17.0f; }));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return main->rightComponent.getMasterSliderValue() == -17.0f; }));
     EXPECT_EQ (mutesShown(), 4) << "the second unit's restore did not run";
 }
