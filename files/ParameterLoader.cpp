@@ -4,8 +4,8 @@
 #include "app/MainComponent.h"
 #include "files/CurveEditorState.h"
 #include "files/FileAlerts.h"
-#include "files/FileReplacer.h"
 #include "files/ParameterUpload.h"
+#include "io/FileReplacer.h"
 #include "link/CacheFiles.h"
 
 namespace

@@ -1,8 +1,9 @@
 #include "link/BlockWriter.h"
 
+#include "io/RegularFile.h"
+#include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
-#include "link/RegularFile.h"
 
 #include <unistd.h>
 
@@ -15,17 +16,17 @@ juce::String BlockWriter::cacheNameForMarker (int marker)
 {
     switch (marker)
     {
-    case regMarker:
+    case BlockMarkers::reg:
         return CacheFiles::regName;
-    case crossMarker:
+    case BlockMarkers::cross:
         return CacheFiles::crossName;
-    case amplitudeMarker:
+    case BlockMarkers::amplitude:
         return CacheFiles::amplitudeName;
-    case despointMarker:
+    case BlockMarkers::despoint:
         return CacheFiles::despointName;
-    case psdLeftMarker:
+    case BlockMarkers::leftSpectrum:
         return CacheFiles::leftSpectrumName;
-    case psdRightMarker:
+    case BlockMarkers::rightSpectrum:
         return CacheFiles::rightSpectrumName;
     default:
         return {};
@@ -46,7 +47,7 @@ void BlockWriter::write (const void* data, size_t size)
     const auto* bytes = static_cast<const char*> (data);
     const auto word = [bytes] (std::size_t i) { return (int)CacheWords::at (bytes, i); };
 
-    if (size == 12 && word (0) == resultHeaderWord)
+    if (size == 12 && word (0) == BlockMarkers::resultHeader)
     {
         // Only traces that the response page reads get a file; any other
         // number would let a sender create files without end. Such a result
@@ -70,7 +71,7 @@ void BlockWriter::write (const void* data, size_t size)
     {
         const auto marker = word (0);
 
-        if (marker == closeMarker || marker == endOfResultMarker)
+        if (marker == BlockMarkers::endOfRun || marker == BlockMarkers::endOfResult)
             finishRun();
         else if (const auto name = cacheNameForMarker (marker); name.isNotEmpty())
             startRun (CacheFiles::cachePath (name));

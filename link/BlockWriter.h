@@ -17,20 +17,6 @@
 class BlockWriter
 {
 public:
-    enum Marker
-    {
-        regMarker = 17,
-        crossMarker = 34,
-        amplitudeMarker = 51,
-        closeMarker = 85,
-        despointMarker = 102,
-        psdLeftMarker = 119,
-        psdRightMarker = 136,
-        endOfResultMarker = 187,
-        calibrationMarker = 204,
-        resultHeaderWord = 170
-    };
-
     BlockWriter() = default;
 
     // An open run is discarded: it never ended.

@@ -1,6 +1,6 @@
-#include "files/FileReplacer.h"
+#include "io/FileReplacer.h"
 
-#include "link/RegularFile.h"
+#include "io/RegularFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -95,7 +95,9 @@ private:
 // (umask applied).
 int createTemporary (const juce::File& target, juce::File& temporary, std::optional<mode_t>& mode, int& error)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     const bool exists = ::stat (target.getFullPathName().toRawUTF8(), &st) == 0;
     mode = exists ? std::optional<mode_t> (st.st_mode & 07777) : std::nullopt;
     juce::Random random;
@@ -157,8 +159,7 @@ juce::Result swapIn (int fd, const juce::File& temporary, std::optional<mode_t> 
     if (::close (fd) != 0 && result.wasOk())
         result = failure (errno);
 
-    if (result.wasOk() &&
-        ::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (result.wasOk() && ::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         result = failure (errno);
 
     if (result.failed())
@@ -205,7 +206,9 @@ std::optional<juce::File> resolveTarget (const juce::File& target, juce::Result&
     // As many links as the system itself follows before it calls it a loop.
     for (int hops = 0; hops < 40; ++hops)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
 
         // A missing file is made; any other trouble shows when it is written.
         if (::lstat (path.c_str(), &st) != 0)

@@ -1,4 +1,4 @@
-#include "files/FileReplacer.h"
+#include "io/FileReplacer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -35,7 +35,9 @@ struct FileReplacerTest : public ::testing::Test
     // A file's permission bits in octal, as "2664".
     static juce::String modeOf (const juce::File& file)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::stat (file.getFullPathName().toRawUTF8(), &st);
         return octal (st.st_mode & 07777);
     }
@@ -80,7 +82,9 @@ struct SyncSeen
     {
         ++calls;
         targetWhenSynced = target.loadFileAsString();
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::fstat (fd, &st);
         bytesWhenSynced = st.st_size;
 
@@ -105,16 +109,16 @@ TEST_F (FileReplacerTest, AReplacedFileKeepsItsSetIdAndStickyBits)
         ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
         juce::StringArray whileWritten;
 
-        const auto result = FileReplacer::replace (target,
-                                                   [&] (juce::OutputStream& out)
-                                                   {
-                                                       for (const auto& f : folder.findChildFiles (
-                                                                juce::File::findFiles, false, "*_temp*"))
-                                                           whileWritten.add (modeOf (f));
+        const auto result = FileReplacer::replace (
+            target,
+            [&] (juce::OutputStream& out)
+            {
+                for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*_temp*"))
+                    whileWritten.add (modeOf (f));
 
-                                                       out << "new";
-                                                       return juce::Result::ok();
-                                                   });
+                out << "new";
+                return juce::Result::ok();
+            });
 
         EXPECT_TRUE (result.wasOk()) << octal (mode);
         EXPECT_EQ (modeOf (target), octal (mode));
@@ -268,7 +272,9 @@ TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
             EXPECT_FALSE (outcome.opened) << name;
             EXPECT_TRUE (outcome.result.failed()) << name;
 
-            struct stat st{};
+            struct stat st
+            {
+            };
             ASSERT_EQ (::lstat (odd.getFullPathName().toRawUTF8(), &st), 0) << name;
             EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
             EXPECT_TRUE (viaLink.isSymbolicLink()) << name;

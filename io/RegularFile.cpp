@@ -1,4 +1,4 @@
-#include "link/RegularFile.h"
+#include "io/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +9,9 @@ namespace
 {
 bool isRegularDescriptor (int fd)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::fstat (fd, &st) == 0 && S_ISREG (st.st_mode);
 }
 } // namespace
@@ -64,7 +66,9 @@ std::optional<Contents> read (const juce::String& path, std::size_t maxBytes)
 
 bool isRegular (const juce::String& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat (path.toRawUTF8(), &st) == 0 && S_ISREG (st.st_mode);
 }
 
