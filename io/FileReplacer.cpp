@@ -88,86 +88,6 @@ private:
     juce::int64 position = 0;
 };
 
-// A new, empty file beside `target`, open for writing; -1 with the reason
-// in `error` when it cannot be made. When `target` exists, its permission
-// bits go in `mode`, for the new file once it is written, and until then
-// the new file is open to its owner alone; a new one gets the usual bits
-// (umask applied).
-int createTemporary (const juce::File& target, juce::File& temporary, std::optional<mode_t>& mode, int& error)
-{
-    struct stat st
-    {
-    };
-    const bool exists = ::stat (target.getFullPathName().toRawUTF8(), &st) == 0;
-    mode = exists ? std::optional<mode_t> (st.st_mode & 07777) : std::nullopt;
-    juce::Random random;
-
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        temporary = target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp" +
-                                           juce::String::toHexString (random.nextInt()) + target.getFileExtension());
-        const auto fd = ::open (temporary.getFullPathName().toRawUTF8(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, exists ? 0600 : 0666);
-
-        if (fd < 0 && errno == EEXIST)
-            continue;
-
-        if (fd < 0)
-            error = errno;
-
-        return fd;
-    }
-
-    error = EEXIST;
-    return -1;
-}
-
-// Fills `fd` with `write`, gives it `mode` if there is one, and puts the
-// data on the disk. The bits go on only after the writes, which would clear
-// a set-user-ID bit for anyone but the superuser.
-juce::Result fill (int fd, const FileReplacer::Writer& write, std::optional<mode_t> mode = {})
-{
-    auto result = juce::Result::ok();
-
-    {
-        DescriptorStream stream (fd);
-        result = write (stream);
-
-        if (result.wasOk())
-        {
-            stream.flush();
-            result = stream.status;
-        }
-    }
-
-    if (result.wasOk() && mode.has_value() && ::fchmod (fd, *mode) != 0)
-        result = failure (errno);
-
-    if (result.wasOk() && FileReplacer::syncData (fd) != 0)
-        result = failure (errno);
-
-    return result;
-}
-
-// Fills the temporary file and, once its data is on the disk, renames it
-// over `target`; on any failure the temporary file goes.
-juce::Result swapIn (int fd, const juce::File& temporary, std::optional<mode_t> mode, const juce::File& target,
-                     const FileReplacer::Writer& write)
-{
-    auto result = fill (fd, write, mode);
-
-    if (::close (fd) != 0 && result.wasOk())
-        result = failure (errno);
-
-    if (result.wasOk() && ::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        result = failure (errno);
-
-    if (result.failed())
-        ::unlink (temporary.getFullPathName().toRawUTF8());
-
-    return result;
-}
-
 // Where the text of the link at `link` leads. A relative text is read from
 // the folder the link lies in, and the folder of the result is taken as the
 // system finds it: a ".." climbs out of the folder a linked folder really
@@ -245,9 +165,272 @@ std::optional<juce::File> resolveTarget (const juce::File& target, juce::Result&
     why = failure (ELOOP);
     return std::nullopt;
 }
+
+// The folder part of a path, with its last slash.
+std::string folderOf (const std::string& path)
+{
+    return path.substr (0, path.rfind ('/') + 1);
+}
+
+// True when an open of the regular file at `path` for writing would be
+// granted; else the reason goes in `why`. Nothing is changed by the probe.
+bool mayWrite (const std::string& path, juce::Result& why)
+{
+    const auto fd = ::open (path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+
+    if (fd < 0)
+    {
+        why = failure (errno);
+        return false;
+    }
+
+    ::close (fd);
+    return true;
+}
+
+// Why a write did not begin.
+enum class Stop
+{
+    none,
+
+    // The file is left alone without a word: not a regular file, one the
+    // user may not write, a link that cannot be followed, or no folder.
+    leftAlone,
+
+    // The folder refuses a new file; the file itself may still be written.
+    refusedNew,
+
+    // Anything else, a full disk among them.
+    failed
+};
+
+Stop stopFor (int error)
+{
+    switch (error)
+    {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Stop::refusedNew;
+    case ENOENT:
+    case ENOTDIR:
+        return Stop::leftAlone;
+    default:
+        return Stop::failed;
+    }
+}
+
+// Makes the new file beside `path` for `plan`: open for writing, and open
+// to its owner alone while an old file's bits wait for it. -1 with the
+// reason in `error` when it cannot be made.
+int createNew (const std::string& path, const FileReplacer::Plan& plan, bool replacesAFile, std::string& created,
+               int& error)
+{
+    constexpr auto flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    const mode_t mode = replacesAFile ? 0600 : 0666;
+
+    if (plan.newName.isNotEmpty())
+    {
+        created = folderOf (path) + plan.newName.toStdString();
+        ::unlink (created.c_str());
+        const auto fd = ::open (created.c_str(), flags, mode);
+        error = fd < 0 ? errno : 0;
+        return fd;
+    }
+
+    const juce::File target (path);
+    juce::Random random;
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        created = target
+                      .getSiblingFile (target.getFileNameWithoutExtension() + "_temp" +
+                                       juce::String::toHexString (random.nextInt()) + target.getFileExtension())
+                      .getFullPathName()
+                      .toStdString();
+        const auto fd = ::open (created.c_str(), flags, mode);
+
+        if (fd >= 0 || errno != EEXIST)
+        {
+            error = fd < 0 ? errno : 0;
+            return fd;
+        }
+    }
+
+    error = EEXIST;
+    return -1;
+}
+} // namespace
+
+struct FileReplacer::Pending::State
+{
+    State (int fileDescriptor, std::string made, std::string replaced, std::optional<struct stat> oldFile, bool sync)
+        : fd (fileDescriptor), created (std::move (made)), target (std::move (replaced)), old (oldFile),
+          syncBefore (sync), stream (fileDescriptor)
+    {
+    }
+
+    int fd;
+    std::string created, target;
+    std::optional<struct stat> old;
+    bool syncBefore;
+    bool done = false;
+    DescriptorStream stream;
+};
+
+FileReplacer::Pending::Pending (std::unique_ptr<State> s) : state (std::move (s)) {}
+
+FileReplacer::Pending::~Pending()
+{
+    if (state->done)
+        return;
+
+    ::close (state->fd);
+    ::unlink (state->created.c_str());
+}
+
+juce::OutputStream& FileReplacer::Pending::stream()
+{
+    return state->stream;
+}
+
+juce::Result FileReplacer::Pending::commit()
+{
+    auto& s = *state;
+    s.done = true;
+    s.stream.flush();
+    auto result = s.stream.status;
+
+    // Owner first: a change of owner clears the set-ID bits, which the mode
+    // then puts back, but only where the owner could be kept.
+    if (result.wasOk() && s.old.has_value())
+    {
+        auto mode = s.old->st_mode & 07777;
+
+        if (::fchown (s.fd, s.old->st_uid, s.old->st_gid) != 0)
+            mode &= ~(mode_t)(S_ISUID | S_ISGID);
+
+        if (::fchmod (s.fd, mode) != 0)
+            result = failure (errno);
+    }
+
+    if (result.wasOk() && s.syncBefore && FileReplacer::syncData (s.fd) != 0)
+        result = failure (errno);
+
+    if (::close (s.fd) != 0 && result.wasOk())
+        result = failure (errno);
+
+    if (result.wasOk() && ::rename (s.created.c_str(), s.target.c_str()) != 0)
+        result = failure (errno);
+
+    if (result.failed())
+        ::unlink (s.created.c_str());
+
+    return result;
+}
+
+namespace
+{
+std::unique_ptr<FileReplacer::Pending::State> start (const juce::File& target, const FileReplacer::Plan& plan,
+                                                     juce::Result& why, Stop& stop)
+{
+    std::string path = target.getFullPathName().toStdString();
+
+    if (plan.links == FileReplacer::Links::follow)
+    {
+        const auto resolved = resolveTarget (target, why);
+
+        if (! resolved.has_value())
+        {
+            stop = Stop::leftAlone;
+            return nullptr;
+        }
+
+        path = resolved->getFullPathName().toStdString();
+    }
+
+    // A link still here is one of the application's own names: it goes,
+    // like a missing file's name, and its target is never touched.
+    std::optional<struct stat> old;
+    struct stat st
+    {
+    };
+
+    if (::lstat (path.c_str(), &st) == 0 && ! S_ISLNK (st.st_mode))
+    {
+        if (! S_ISREG (st.st_mode))
+            why = notRegular();
+
+        if (! S_ISREG (st.st_mode) || ! mayWrite (path, why))
+        {
+            stop = Stop::leftAlone;
+            return nullptr;
+        }
+
+        old = st;
+    }
+
+    std::string created;
+    int error = 0;
+    const auto fd = createNew (path, plan, old.has_value(), created, error);
+
+    if (fd < 0)
+    {
+        why = failure (error);
+        stop = stopFor (error);
+        return nullptr;
+    }
+
+    stop = Stop::none;
+    return std::make_unique<FileReplacer::Pending::State> (fd, created, path, old, plan.sync);
+}
+
+// Writes the file itself from its start, never through a link, never a
+// FIFO or a device that took its name meanwhile.
+FileReplacer::Outcome overwrite (const juce::File& target, const FileReplacer::Writer& write)
+{
+    auto* file = RegularFile::openForWriting (target.getFullPathName());
+
+    if (file == nullptr)
+        return {false, juce::Result::fail ("It cannot be opened for writing")};
+
+    auto result = juce::Result::ok();
+    const auto fd = ::fileno (file);
+
+    {
+        DescriptorStream stream (fd);
+        result = write (stream);
+
+        if (result.wasOk())
+        {
+            stream.flush();
+            result = stream.status;
+        }
+    }
+
+    if (result.wasOk() && FileReplacer::syncData (fd) != 0)
+        result = failure (errno);
+
+    if (std::fclose (file) != 0 && result.wasOk())
+        result = failure (errno);
+
+    return {true, result};
+}
 } // namespace
 
 int (*FileReplacer::syncData) (int) = ::fsync;
+
+std::unique_ptr<FileReplacer::Pending> FileReplacer::begin (const juce::File& target, const Plan& plan,
+                                                            juce::Result& why)
+{
+    auto stop = Stop::none;
+    auto state = start (target, plan, why, stop);
+
+    if (state == nullptr)
+        return nullptr;
+
+    return std::unique_ptr<Pending> (new Pending (std::move (state)));
+}
 
 std::optional<juce::File> FileReplacer::resolve (const juce::File& target)
 {
@@ -255,51 +438,36 @@ std::optional<juce::File> FileReplacer::resolve (const juce::File& target)
     return resolveTarget (target, why);
 }
 
-juce::Result FileReplacer::replace (const juce::File& target, const Writer& write)
+juce::Result FileReplacer::replace (const juce::File& target, const Writer& write, Links links)
 {
     auto why = juce::Result::ok();
-    const auto resolved = resolveTarget (target, why);
+    Plan plan;
+    plan.links = links;
+    const auto pending = begin (target, plan, why);
 
-    if (! resolved.has_value())
+    if (pending == nullptr)
         return why;
 
-    juce::File temporary;
-    std::optional<mode_t> mode;
-    int error = 0;
-    const auto fd = createTemporary (*resolved, temporary, mode, error);
-
-    if (fd < 0)
-        return failure (error);
-
-    return swapIn (fd, temporary, mode, *resolved, write);
+    const auto result = write (pending->stream());
+    return result.wasOk() ? pending->commit() : result;
 }
 
 FileReplacer::Outcome FileReplacer::replaceOrOverwrite (const juce::File& target, const Writer& write)
 {
     auto why = juce::Result::ok();
-    const auto resolved = resolveTarget (target, why);
+    auto stop = Stop::none;
+    Plan plan;
+    plan.links = Links::replace;
 
-    if (! resolved.has_value())
-        return {false, why};
+    if (auto state = start (target, plan, why, stop))
+    {
+        Pending pending (std::move (state));
+        const auto result = write (pending.stream());
+        return {true, result.wasOk() ? pending.commit() : result};
+    }
 
-    juce::File temporary;
-    std::optional<mode_t> mode;
-    int error = 0;
+    if (stop == Stop::refusedNew)
+        return overwrite (target, write);
 
-    if (const auto fd = createTemporary (*resolved, temporary, mode, error); fd >= 0)
-        return {true, swapIn (fd, temporary, mode, *resolved, write)};
-
-    // No room for a temporary file beside it: the file itself is written,
-    // never a FIFO or a device that took its name meanwhile.
-    auto* file = RegularFile::openForWriting (resolved->getFullPathName());
-
-    if (file == nullptr)
-        return {false, juce::Result::fail ("It cannot be opened for writing")};
-
-    auto result = fill (::fileno (file), write);
-
-    if (std::fclose (file) != 0 && result.wasOk())
-        result = failure (errno);
-
-    return {true, result};
+    return {stop == Stop::failed, why};
 }

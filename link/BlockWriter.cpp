@@ -1,6 +1,5 @@
 #include "link/BlockWriter.h"
 
-#include "io/RegularFile.h"
 #include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
@@ -53,13 +52,14 @@ void BlockWriter::write (const void* data, size_t size)
         // number would let a sender create files without end. Such a result
         // is dropped: with no run open, its blocks are passed over up to
         // its end marker.
-        if (! isReadTrace (word (1)))
+        displayMode = word (1);
+
+        if (! isReadTrace (displayMode))
         {
             finishRun();
             return;
         }
 
-        displayMode = word (1);
         startRun (CacheFiles::resultPath (displayMode));
 
         // The file starts with the trace number and the value count.
@@ -94,19 +94,14 @@ void BlockWriter::append (const char* bytes, size_t size)
 
     if (fits > 0)
     {
-        std::fwrite (bytes, 1, fits, fpin);
+        fpin->stream().write (bytes, fits);
         filled += fits;
     }
 }
 
 void BlockWriter::abandonRun()
 {
-    if (fpin == nullptr)
-        return;
-
-    std::fclose (fpin);
-    fpin = nullptr;
-    ::unlink (gathered.toRawUTF8());
+    fpin.reset();
 }
 
 void BlockWriter::finishRun()
@@ -114,33 +109,43 @@ void BlockWriter::finishRun()
     if (fpin == nullptr)
         return;
 
-    const auto written = std::fflush (fpin) == 0 && std::ferror (fpin) == 0;
-    const auto closed = std::fclose (fpin) == 0;
-    fpin = nullptr;
-
     // A run the disk did not take in full is as incomplete as one cut off.
-    if (! (written && closed && std::rename (gathered.toRawUTF8(), target.toRawUTF8()) == 0))
-        ::unlink (gathered.toRawUTF8());
+    fpin->commit();
+    fpin.reset();
 }
 
 void BlockWriter::startRun (const juce::String& path)
 {
     finishRun();
 
-    // A FIFO, device or directory of that name is left alone: the run's
-    // blocks are then dropped. A symbolic link is replaced by the new file
-    // (only the Music folder is ever written), which is fine for a cache.
-    if (juce::File (path).exists() && ! RegularFile::isRegular (path))
-        return;
-
-    target = path;
-    gathered = runPath (path);
     filled = 0;
     ceiling = CacheFiles::maxBytesOfPath (path);
 
-    // What stands under the hidden name is what is left of a run the
-    // application never ended, or was put there to be written through: it
-    // goes first, so that the run always makes a file of its own.
-    ::unlink (gathered.toRawUTF8());
-    fpin = RegularFile::openForWriting (gathered);
+    // Not synced: the unit's next blocks wait on the message thread meanwhile,
+    // and a cache lost to a power cut is measured again; the rename alone
+    // keeps readers from a half run.
+    FileReplacer::Plan plan;
+    plan.links = FileReplacer::Links::replace;
+    plan.newName = juce::File (runPath (path)).getFileName();
+    plan.sync = false;
+
+    // A name that cannot be written (a FIFO, a device, a folder, a file the
+    // user may not write) drops the run's blocks.
+    auto why = juce::Result::ok();
+    fpin = FileReplacer::begin (juce::File (path), plan, why);
+}
+
+void BlockWriter::removeLeftRuns()
+{
+    juce::StringArray paths;
+
+    for (const auto marker : {BlockMarkers::reg, BlockMarkers::cross, BlockMarkers::amplitude, BlockMarkers::despoint,
+                              BlockMarkers::leftSpectrum, BlockMarkers::rightSpectrum})
+        paths.add (CacheFiles::cachePath (cacheNameForMarker (marker)));
+
+    for (int n = firstTrace; n <= lastTrace; ++n)
+        paths.add (CacheFiles::resultPath (n));
+
+    for (const auto& path : paths)
+        ::unlink (runPath (path).toRawUTF8());
 }
