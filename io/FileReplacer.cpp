@@ -172,20 +172,17 @@ std::string folderOf (const std::string& path)
     return path.substr (0, path.rfind ('/') + 1);
 }
 
-// True when an open of the regular file at `path` for writing would be
-// granted; else the reason goes in `why`. Nothing is changed by the probe.
+// True when the user may open the file at `path` for writing, as the
+// kernel decides it (permission bits, ACLs, an immutable file, a read-only
+// file system); else the reason goes in `why`. Asked, not tried: an open for
+// writing would tell file watchers that the file was written.
 bool mayWrite (const std::string& path, juce::Result& why)
 {
-    const auto fd = ::open (path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (::faccessat (AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
 
-    if (fd < 0)
-    {
-        why = failure (errno);
-        return false;
-    }
-
-    ::close (fd);
-    return true;
+    why = failure (errno);
+    return false;
 }
 
 // Why a write did not begin.

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <grp.h>
 #include <sys/wait.h>
