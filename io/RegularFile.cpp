@@ -75,7 +75,8 @@ bool isRegular (const juce::String& path)
 FILE* openForWriting (const juce::String& path)
 {
     // Not truncated at open: a FIFO or device of that name must be left as it is.
-    const auto fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const auto fd =
+        ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
 
     if (fd < 0)
         return nullptr;
