@@ -1,5 +1,6 @@
 #include "app/KorvadApplication.h"
 #include "app/MainComponent.h"
+#include "link/BlockWriter.h"
 
 #include "BinaryData.h"
 
@@ -35,6 +36,10 @@ void KorvadApplication::chooseDefaultTypeface()
 
 void KorvadApplication::initialise (const juce::String&)
 {
+    // Runs an application that was killed never ended are of no use now.
+    BlockWriter::removeLeftRuns();
+    quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
+
     chooseDefaultTypeface();
     mainWindow.reset (new MainWindow (getApplicationName()));
 }
@@ -42,6 +47,7 @@ void KorvadApplication::initialise (const juce::String&)
 void KorvadApplication::shutdown()
 {
     mainWindow = nullptr;
+    quitSignals = nullptr;
 }
 
 void KorvadApplication::anotherInstanceStarted (const juce::String&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/QuitSignals.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KorvadApplication : public juce::JUCEApplication
@@ -33,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<QuitSignals> quitSignals;
 };
 
 juce::JUCEApplicationBase* juce_CreateApplication();

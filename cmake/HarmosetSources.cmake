@@ -6,9 +6,11 @@
 # The part that needs no window: message encoding and reply decoding, meter
 # maths, block framing and cache files, the curve and marker maths, the trace
 # clipper, the curve and parameter file formats, their readers and writers,
-# upload framing and the XML reading. Listed one by one, so that a new file
-# joins it only by choice; each of these may include only headers of this
-# list and of the framework's modules below HARMOSET_LOGIC_JUCE_MODULES.
+# upload framing, the XML reading, and the small pieces both the link and
+# the files build on (regular files only, strict UTF-8, whole-or-nothing
+# writes). Listed one by one, so that a new file joins it only by choice;
+# each of these may include only headers of this list and of the
+# framework's modules below HARMOSET_LOGIC_JUCE_MODULES.
 set (HARMOSET_LOGIC_SOURCES
     ${HARMOSET_ROOT}/app/DeafReasons.cpp
     ${HARMOSET_ROOT}/curve/CrossoverMarkers.cpp
@@ -19,7 +21,6 @@ set (HARMOSET_LOGIC_SOURCES
     ${HARMOSET_ROOT}/curve/ResultTrace.cpp
     ${HARMOSET_ROOT}/curve/TraceClipper.cpp
     ${HARMOSET_ROOT}/files/CurveFile.cpp
-    ${HARMOSET_ROOT}/files/FileReplacer.cpp
     ${HARMOSET_ROOT}/files/GuardedXml.cpp
     ${HARMOSET_ROOT}/files/MicCalUpload.cpp
     ${HARMOSET_ROOT}/files/ParameterFile.cpp
@@ -29,6 +30,9 @@ set (HARMOSET_LOGIC_SOURCES
     ${HARMOSET_ROOT}/files/XmlChildList.cpp
     ${HARMOSET_ROOT}/files/XmlNumbers.cpp
     ${HARMOSET_ROOT}/files/XmlTextWriter.cpp
+    ${HARMOSET_ROOT}/io/FileReplacer.cpp
+    ${HARMOSET_ROOT}/io/RegularFile.cpp
+    ${HARMOSET_ROOT}/io/Utf8.cpp
     ${HARMOSET_ROOT}/link/BlockWriter.cpp
     ${HARMOSET_ROOT}/link/BroadcastSocket.cpp
     ${HARMOSET_ROOT}/link/CacheFiles.cpp
@@ -39,14 +43,13 @@ set (HARMOSET_LOGIC_SOURCES
     ${HARMOSET_ROOT}/link/LfeFormat.cpp
     ${HARMOSET_ROOT}/link/MeterMaths.cpp
     ${HARMOSET_ROOT}/link/RegisterCache.cpp
-    ${HARMOSET_ROOT}/link/RegularFile.cpp
     ${HARMOSET_ROOT}/link/ReplyDecoder.cpp
     ${HARMOSET_ROOT}/link/ReplyTables.cpp
-    ${HARMOSET_ROOT}/link/UploadFraming.cpp
-    ${HARMOSET_ROOT}/link/Utf8.cpp)
+    ${HARMOSET_ROOT}/link/UploadFraming.cpp)
 
 # The windows, panels and everything that reaches them: the rest.
 file (GLOB_RECURSE HARMOSET_GUI_SOURCES CONFIGURE_DEPENDS
+    ${HARMOSET_ROOT}/io/*.cpp
     ${HARMOSET_ROOT}/link/*.cpp
     ${HARMOSET_ROOT}/app/*.cpp
     ${HARMOSET_ROOT}/panels/*.cpp

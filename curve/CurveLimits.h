@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/CacheFiles.h"
+
 // How many points a target curve has at most, wherever it is held.
 namespace CurveLimits
 {
@@ -8,6 +10,6 @@ namespace CurveLimits
 constexpr int maxHandles = 64;
 
 // The points, ends included, of a D,P point block and so of the device's
-// "despoint" cache: n x values and n y values in 128 entries.
-constexpr int maxBlockPoints = 64;
+// "despoint" cache.
+constexpr int maxBlockPoints = CacheFiles::despointPoints;
 } // namespace CurveLimits

@@ -1,7 +1,7 @@
 #include "files/GuardedXml.h"
 
-#include "link/RegularFile.h"
-#include "link/Utf8.h"
+#include "io/RegularFile.h"
+#include "io/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,7 +118,8 @@ bool referencesAreValid (std::string_view text, bool inAttribute)
     {
         const auto r = reference (text, amp);
 
-        if (r.semicolon == npos || ! (GuardedXml::isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
+        if (r.semicolon == npos ||
+            ! (GuardedXml::isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
             return false;
 
         amp = r.semicolon;

@@ -1,7 +1,7 @@
 #include "files/MicCalUpload.h"
 
-#include "link/BlockWriter.h"
-#include "link/RegularFile.h"
+#include "io/RegularFile.h"
+#include "link/BlockMarkers.h"
 #include "link/UploadFraming.h"
 
 MicCalUpload::MicCalUpload (const juce::File& f) : file (f)
@@ -53,12 +53,12 @@ MicCalUpload::MicCalUpload (const juce::File& f) : file (f)
         }
     }
 
-    blocks.push_back (UploadFraming::marker (BlockWriter::calibrationMarker));
+    blocks.push_back (UploadFraming::marker (BlockMarkers::calibration));
 
     for (auto& block : dataBlocks)
         blocks.push_back (std::move (block));
 
-    blocks.push_back (UploadFraming::marker (BlockWriter::closeMarker));
+    blocks.push_back (UploadFraming::marker (BlockMarkers::endOfRun));
 }
 
 juce::String MicCalUpload::getAlertTitle() const

@@ -75,11 +75,11 @@ public:
     // number each, far below this.
     static constexpr std::size_t settingsBytes = 64 * 1024;
 
-    // The measurement note and the sample-clock label as written. Neither has
-    // a length limit (the note is free text, and both come back from loaded
-    // files), so this is a generous bound: 400,000 characters even if each is
-    // written as a character reference of 10 bytes.
+    // The measurement note and the sample-clock label as written: each at
+    // most ParameterFormat::maxTextLength characters, every one of them
+    // written at its longest.
     static constexpr std::size_t textBytes = 4 * 1024 * 1024;
+    static_assert (2 * ParameterFormat::maxTextLength * ParameterFormat::longestCharacterBytes <= textBytes);
 
     // No save writes a longer parameter file: the curve and the settings, then
     // every cache file at its ceiling (see CacheFiles), maxResults results and

@@ -50,6 +50,8 @@ juce::String textOf (Kind kind, const juce::var& value)
         break;
     }
 
-    return value.toString();
+    // A longer text (a note from a file of an earlier release) is cut, so
+    // that what is saved can be loaded.
+    return value.toString().substring (0, maxTextLength);
 }
 } // namespace ParameterFormat

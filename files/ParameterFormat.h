@@ -73,8 +73,14 @@ struct Element
 // In the order a save writes them; a reader matches a tag whatever its case.
 extern const std::array<Element, 28> settings;
 
+// The most characters a text setting (the measurement note, the sample
+// clock's label) keeps in a file: both at their longest, each character
+// written at its longest ("&#1114111;"), still make a file the load takes.
+constexpr int maxTextLength = 200000;
+constexpr std::size_t longestCharacterBytes = 10;
+
 // The attribute's text of a value of this kind: an int for whole, a bool for
-// flag, a double for the real kinds, a string for text.
+// flag, a double for the real kinds, a string for text, cut to maxTextLength.
 juce::String textOf (Kind kind, const juce::var& value);
 
 // After the settings, one element per word of the device's cache files: the

@@ -4,8 +4,8 @@
 #include "app/MainComponent.h"
 #include "files/CurveEditorState.h"
 #include "files/FileAlerts.h"
-#include "files/FileReplacer.h"
 #include "files/ParameterUpload.h"
+#include "io/FileReplacer.h"
 #include "link/CacheFiles.h"
 
 namespace
@@ -121,13 +121,13 @@ void send (std::vector<juce::MemoryBlock> blocks)
         sendCommand.sendBlock (&block);
 }
 
-// Rewrites a result's cache file, then uploads the result, so that the
-// response page and the device get the same words. Where no temporary file
-// can be made beside it (a folder the user may not write to), the file is
-// written in place. A name that cannot be opened for writing, or is not a
-// regular file, is passed over, upload included. A write that fails once
-// begun (a full disk) is not uploaded either; the file is added to `failed`
-// with the reason.
+// Rewrites a result's cache file whole (see FileReplacer: a link there is
+// replaced, never written through), then uploads the result, so that the
+// response page and the device get the same words. Where the folder
+// refuses a new file, the file is written in place. A file the user may not
+// write, or a name that is not a regular file, is passed over, upload
+// included. A write that fails (a full disk) is not uploaded either; the
+// file is added to `failed` with the reason.
 void writeAndUpload (const ParameterFileReader::Result& result, juce::Array<juce::File>& failed, juce::String& reason)
 {
     const juce::File file (CacheFiles::resultPath (result.number));

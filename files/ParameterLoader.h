@@ -20,8 +20,9 @@ public:
     // upload with the response page told after the points and again after
     // the left and right results, repaints, then the table upload closed by
     // S,A when the file held table words. A result file that cannot be
-    // opened for writing is neither written nor uploaded, without a word;
-    // one whose write fails once begun (a full disk) is not uploaded and is
-    // named in one warning box at the end.
+    // opened for writing (one the user may not write among them) is neither
+    // written nor uploaded, without a word; one whose write fails (a full
+    // disk) keeps its old content, is not uploaded and is named in one
+    // warning box at the end.
     static void apply (MainContentComponent& main, const ParameterFileReader::Contents& contents);
 };

@@ -1,6 +1,6 @@
 #include "files/ParameterUpload.h"
 
-#include "link/BlockWriter.h"
+#include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "link/UploadFraming.h"
 
@@ -16,7 +16,7 @@ void appendRun (std::vector<juce::MemoryBlock>& blocks, int marker, const std::v
 {
     blocks.push_back (UploadFraming::marker (marker));
     append (blocks, words.data(), words.size());
-    blocks.push_back (UploadFraming::marker (BlockWriter::closeMarker));
+    blocks.push_back (UploadFraming::marker (BlockMarkers::endOfRun));
 }
 } // namespace
 
@@ -44,7 +44,7 @@ std::vector<juce::MemoryBlock> ParameterUpload::resultBlocks (const ParameterFil
 {
     const auto buffer = resultBuffer (result);
     constexpr auto values = CacheFiles::resultValues;
-    const juce::int32 header[] = {BlockWriter::resultHeaderWord, result.number, (juce::int32)values};
+    const juce::int32 header[] = {BlockMarkers::resultHeader, result.number, (juce::int32)values};
 
     std::vector<juce::MemoryBlock> blocks;
     juce::MemoryOutputStream headerBlock;
@@ -54,17 +54,17 @@ std::vector<juce::MemoryBlock> ParameterUpload::resultBlocks (const ParameterFil
 
     blocks.push_back (headerBlock.getMemoryBlock());
     append (blocks, buffer.data() + CacheFiles::resultWords - values, values);
-    blocks.push_back (UploadFraming::marker (BlockWriter::endOfResultMarker));
+    blocks.push_back (UploadFraming::marker (BlockMarkers::endOfResult));
     return blocks;
 }
 
 std::vector<juce::MemoryBlock> ParameterUpload::tableBlocks (const ParameterFileReader::Contents& contents)
 {
     std::vector<juce::MemoryBlock> blocks;
-    appendRun (blocks, BlockWriter::regMarker, contents.reg);
-    appendRun (blocks, BlockWriter::crossMarker, contents.cross);
-    appendRun (blocks, BlockWriter::amplitudeMarker, contents.amp);
-    appendRun (blocks, BlockWriter::psdLeftMarker, contents.psdl);
-    appendRun (blocks, BlockWriter::psdRightMarker, contents.psdr);
+    appendRun (blocks, BlockMarkers::reg, contents.reg);
+    appendRun (blocks, BlockMarkers::cross, contents.cross);
+    appendRun (blocks, BlockMarkers::amplitude, contents.amp);
+    appendRun (blocks, BlockMarkers::leftSpectrum, contents.psdl);
+    appendRun (blocks, BlockMarkers::rightSpectrum, contents.psdr);
     return blocks;
 }

@@ -1,7 +1,7 @@
 #include "files/XmlTextWriter.h"
 
-#include "files/FileReplacer.h"
 #include "files/GuardedXml.h"
+#include "io/FileReplacer.h"
 
 #include <charconv>
 #include <cstring>

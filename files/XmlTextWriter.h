@@ -39,7 +39,7 @@ public:
     // Writes the document into `target` through a temporary file beside it
     // that replaces the target only once everything is on disk, so a
     // failure or a crash never leaves a half-written file (see
-    // FileReplacer: a link is followed, the permissions are kept). The
+    // FileReplacer: a link is followed, mode, owner and group are kept). The
     // result names the reason of a failure.
     static juce::Result writeFile (const juce::File& target, const juce::String& rootTag,
                                    const std::function<void (XmlTextWriter&)>& writeChildren);

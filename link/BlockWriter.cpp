@@ -1,8 +1,8 @@
 #include "link/BlockWriter.h"
 
+#include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
-#include "link/RegularFile.h"
 
 #include <unistd.h>
 
@@ -15,17 +15,17 @@ juce::String BlockWriter::cacheNameForMarker (int marker)
 {
     switch (marker)
     {
-    case regMarker:
+    case BlockMarkers::reg:
         return CacheFiles::regName;
-    case crossMarker:
+    case BlockMarkers::cross:
         return CacheFiles::crossName;
-    case amplitudeMarker:
+    case BlockMarkers::amplitude:
         return CacheFiles::amplitudeName;
-    case despointMarker:
+    case BlockMarkers::despoint:
         return CacheFiles::despointName;
-    case psdLeftMarker:
+    case BlockMarkers::leftSpectrum:
         return CacheFiles::leftSpectrumName;
-    case psdRightMarker:
+    case BlockMarkers::rightSpectrum:
         return CacheFiles::rightSpectrumName;
     default:
         return {};
@@ -46,19 +46,20 @@ void BlockWriter::write (const void* data, size_t size)
     const auto* bytes = static_cast<const char*> (data);
     const auto word = [bytes] (std::size_t i) { return (int)CacheWords::at (bytes, i); };
 
-    if (size == 12 && word (0) == resultHeaderWord)
+    if (size == 12 && word (0) == BlockMarkers::resultHeader)
     {
         // Only traces that the response page reads get a file; any other
         // number would let a sender create files without end. Such a result
         // is dropped: with no run open, its blocks are passed over up to
         // its end marker.
-        if (! isReadTrace (word (1)))
+        displayMode = word (1);
+
+        if (! isReadTrace (displayMode))
         {
             finishRun();
             return;
         }
 
-        displayMode = word (1);
         startRun (CacheFiles::resultPath (displayMode));
 
         // The file starts with the trace number and the value count.
@@ -70,7 +71,7 @@ void BlockWriter::write (const void* data, size_t size)
     {
         const auto marker = word (0);
 
-        if (marker == closeMarker || marker == endOfResultMarker)
+        if (marker == BlockMarkers::endOfRun || marker == BlockMarkers::endOfResult)
             finishRun();
         else if (const auto name = cacheNameForMarker (marker); name.isNotEmpty())
             startRun (CacheFiles::cachePath (name));
@@ -93,19 +94,14 @@ void BlockWriter::append (const char* bytes, size_t size)
 
     if (fits > 0)
     {
-        std::fwrite (bytes, 1, fits, fpin);
+        fpin->stream().write (bytes, fits);
         filled += fits;
     }
 }
 
 void BlockWriter::abandonRun()
 {
-    if (fpin == nullptr)
-        return;
-
-    std::fclose (fpin);
-    fpin = nullptr;
-    ::unlink (gathered.toRawUTF8());
+    fpin.reset();
 }
 
 void BlockWriter::finishRun()
@@ -113,33 +109,44 @@ void BlockWriter::finishRun()
     if (fpin == nullptr)
         return;
 
-    const auto written = std::fflush (fpin) == 0 && std::ferror (fpin) == 0;
-    const auto closed = std::fclose (fpin) == 0;
-    fpin = nullptr;
-
     // A run the disk did not take in full is as incomplete as one cut off.
-    if (! (written && closed && std::rename (gathered.toRawUTF8(), target.toRawUTF8()) == 0))
-        ::unlink (gathered.toRawUTF8());
+    fpin->commit();
+    fpin.reset();
 }
 
 void BlockWriter::startRun (const juce::String& path)
 {
     finishRun();
 
-    // A FIFO, device or directory of that name is left alone: the run's
-    // blocks are then dropped. A symbolic link is replaced by the new file
-    // (only the Music folder is ever written), which is fine for a cache.
-    if (juce::File (path).exists() && ! RegularFile::isRegular (path))
-        return;
-
     target = path;
-    gathered = runPath (path);
     filled = 0;
     ceiling = CacheFiles::maxBytesOfPath (path);
 
-    // What stands under the hidden name is what is left of a run the
-    // application never ended, or was put there to be written through: it
-    // goes first, so that the run always makes a file of its own.
-    ::unlink (gathered.toRawUTF8());
-    fpin = RegularFile::openForWriting (gathered);
+    // Not synced: the unit's next blocks wait on the message thread meanwhile,
+    // and a cache lost to a power cut is measured again; the rename alone
+    // keeps readers from a half run.
+    FileReplacer::Plan plan;
+    plan.links = FileReplacer::Links::replace;
+    plan.newName = juce::File (runPath (path)).getFileName();
+    plan.sync = false;
+
+    // A name that cannot be written (a FIFO, a device, a folder, a file the
+    // user may not write) drops the run's blocks.
+    auto why = juce::Result::ok();
+    fpin = FileReplacer::begin (juce::File (path), plan, why);
+}
+
+void BlockWriter::removeLeftRuns()
+{
+    juce::StringArray paths;
+
+    for (const auto marker : {BlockMarkers::reg, BlockMarkers::cross, BlockMarkers::amplitude, BlockMarkers::despoint,
+                              BlockMarkers::leftSpectrum, BlockMarkers::rightSpectrum})
+        paths.add (CacheFiles::cachePath (cacheNameForMarker (marker)));
+
+    for (int n = firstTrace; n <= lastTrace; ++n)
+        paths.add (CacheFiles::resultPath (n));
+
+    for (const auto& path : paths)
+        ::unlink (runPath (path).toRawUTF8());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "io/FileReplacer.h"
+
 #include <juce_core/juce_core.h>
 
-#include <cstdio>
+#include <memory>
 
 // Writes the device's data blocks into the cache files of the Music folder.
 // A 4-byte block is a marker that opens or closes a cache file, a 12-byte
@@ -12,25 +14,13 @@
 //
 // A run goes into a hidden file beside its cache file, which takes the cache
 // file's place in one rename when the unit ends the run (85, 187, or its next
-// opening marker or header). Readers thus only ever see complete runs; a run
-// that is cut off otherwise leaves the cache file as it was.
+// opening marker or header), as FileReplacer writes every file: readers only
+// ever see complete runs, a run that is cut off otherwise leaves the cache
+// file as it was, a link under the cache file's name is replaced, and a
+// cache file the user may not write is left alone (its run is dropped).
 class BlockWriter
 {
 public:
-    enum Marker
-    {
-        regMarker = 17,
-        crossMarker = 34,
-        amplitudeMarker = 51,
-        closeMarker = 85,
-        despointMarker = 102,
-        psdLeftMarker = 119,
-        psdRightMarker = 136,
-        endOfResultMarker = 187,
-        calibrationMarker = 204,
-        resultHeaderWord = 170
-    };
-
     BlockWriter() = default;
 
     // An open run is discarded: it never ended.
@@ -44,7 +34,8 @@ public:
     // blocks that follow outside a run of their own are dropped.
     void abandonRun();
 
-    // The trace number of the last result header (0 before the first).
+    // The trace number of the last result header (0 before the first), also
+    // of one whose result is not kept.
     int getDisplayMode() const noexcept { return displayMode; }
 
     // True while a run is open.
@@ -52,6 +43,10 @@ public:
 
     // The cache file the open run is to replace (empty while none is open).
     juce::String getRunTarget() const { return isFilling() ? target : juce::String(); }
+
+    // Removes the hidden run files of every cache file, left by an
+    // application that could not end its runs (killed, a power cut).
+    static void removeLeftRuns();
 
     // The cache file a marker opens, or an empty name for markers that open none.
     static juce::String cacheNameForMarker (int marker);
@@ -70,8 +65,8 @@ private:
     void finishRun();
     void append (const char* bytes, size_t size);
 
-    FILE* fpin = nullptr;
-    juce::String target, gathered;
+    std::unique_ptr<FileReplacer::Pending> fpin;
+    juce::String target;
     size_t filled = 0, ceiling = 0;
     int displayMode = 0;
 

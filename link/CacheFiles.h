@@ -1,7 +1,5 @@
 #pragma once
 
-#include "curve/CurveLimits.h"
-
 #include <juce_core/juce_core.h>
 
 // Where the device's data caches live: the user's Music folder. Every path
@@ -26,6 +24,11 @@ juce::String cachePath (const juce::String& name);
 // Path of the measured-result file of trace n: "reveivefft" + n + ".bin".
 juce::String resultPath (int traceNumber);
 
+// The most points of the "despoint" layout, ends included: the point block
+// of a D,P command, n x values and n y values in 128 entries. The device
+// fixes it, so the curve editor takes it from here.
+constexpr int despointPoints = 64;
+
 // The most 32-bit words each cache file holds. Where the device's layout
 // fixes a size, that size; the two spectra have none, and today's units send
 // usualSpectrumWords each, so eight times that, rounded, leaves room for finer
@@ -35,7 +38,7 @@ juce::String resultPath (int traceNumber);
 constexpr std::size_t regWords = 14;
 constexpr std::size_t crossWords = 216;
 constexpr std::size_t amplitudeWords = 8192;
-constexpr std::size_t despointWords = 3 + 2 * CurveLimits::maxBlockPoints;
+constexpr std::size_t despointWords = 3 + 2 * (std::size_t)despointPoints;
 constexpr std::size_t spectrumWords = 262144;
 
 // A spectrum as today's units send it, and the least a load uploads.

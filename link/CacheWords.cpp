@@ -1,7 +1,7 @@
 #include "link/CacheWords.h"
 
+#include "io/RegularFile.h"
 #include "link/CacheFiles.h"
-#include "link/RegularFile.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "link/DatagramScreen.h"
 
+#include "io/Utf8.h"
 #include "link/Command.h"
-#include "link/Utf8.h"
 
 #include <cstring>
 

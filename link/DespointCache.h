@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curve/CurveLimits.h"
+#include "link/CacheFiles.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -19,7 +19,7 @@
 // end whose y is missing keeps its place.
 struct DespointCache
 {
-    static constexpr int maxPoints = CurveLimits::maxBlockPoints;
+    static constexpr int maxPoints = CacheFiles::despointPoints;
     static constexpr int maxHandles = maxPoints - 2;
     static constexpr int headerSize = 12;
 

@@ -1,6 +1,6 @@
 #include "link/UploadFraming.h"
 
-#include "link/BlockWriter.h"
+#include "link/BlockMarkers.h"
 #include "link/CacheWords.h"
 
 juce::MemoryBlock UploadFraming::marker (int value)
@@ -47,5 +47,5 @@ bool UploadFraming::looksLikeControlBlock (const juce::MemoryBlock& block)
     if (block.getSize() == 4)
         return true;
 
-    return block.getSize() == 12 && CacheWords::at (block.getData(), 0) == BlockWriter::resultHeaderWord;
+    return block.getSize() == 12 && CacheWords::at (block.getData(), 0) == BlockMarkers::resultHeader;
 }

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "files/MicCalUpload.h"
+#include "files/ParameterFormat.h"
 #include "lookandfeel/PanelFace.h"
 
 #include <cmath>
@@ -75,6 +76,9 @@ BottomMeasureComponent::BottomMeasureComponent()
     textNote.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
     textNote.setMultiLine (true, true);
     textNote.setReturnKeyStartsNewLine (true);
+
+    // No more than a parameter file keeps, so that a save loads back whole.
+    textNote.setInputRestrictions (ParameterFormat::maxTextLength);
 
     addAndMakeVisible (micCalLabel);
     micCalLabel.setText (" ", juce::dontSendNotification);

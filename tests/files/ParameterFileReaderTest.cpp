@@ -370,6 +370,58 @@ TEST (ParameterFileReader, AFileSavedAtEveryCeilingIsWithinTheLimit)
     EXPECT_GT (size, Reader::maxFileBytes - Reader::settingsBytes);
 }
 
+// The texts a save writes are cut to what the load takes: a save with every
+// cache file at its ceiling and both texts longer than any the editor takes,
+// each character written at its longest, loads back with the texts cut.
+TEST (ParameterFileReader, ASaveWithTheLongestTextsLoadsBack)
+{
+    TempMusicFolder music;
+
+    const ParameterFile::WordReader longest = [] (const juce::String& path, std::size_t maxWords)
+    {
+        const auto name = juce::File (path).getFileName();
+        const auto words = juce::jmin (maxWords, CacheFiles::maxBytes (name) / 4);
+        return std::optional<std::vector<juce::int32>> (std::vector<juce::int32> (words, INT_MIN));
+    };
+
+    CurveFile::Contents curve;
+    curve.handleCorners.assign (CurveFile::maxPoints, {INT_MIN, INT_MIN});
+    XmlChildList settings;
+    settings.add (curve.children());
+
+    const auto tooLong =
+        juce::String::repeatedString (juce::String::charToString (0x10ffff), ParameterFormat::maxTextLength + 100);
+    const auto longestDouble = XmlChildList::doubleText (-1.2345678901234567e-300);
+
+    for (const auto& e : ParameterFormat::settings)
+    {
+        const auto text = e.kind == ParameterFormat::Kind::text;
+        settings.add (e.tag, e.attribute,
+                      text ? ParameterFormat::textOf (e.kind, tooLong) : juce::String (longestDouble));
+    }
+
+    const auto file = music.file ("longest.parameter");
+    ASSERT_TRUE (ParameterFile::write (file, settings, Reader::maxResults, longest).wasOk());
+
+    juce::String error;
+    const auto contents = Reader::read (file, error);
+    ASSERT_TRUE (contents.has_value()) << error << ", " << file.getSize() << " bytes";
+
+    const auto cut = tooLong.substring (0, ParameterFormat::maxTextLength);
+    int texts = 0;
+
+    for (const auto& v : contents->settings)
+    {
+        if (v.setting == Setting::textNote || v.setting == Setting::sampleClock)
+        {
+            ++texts;
+            EXPECT_TRUE (v.text == cut) << v.text.length();
+        }
+    }
+
+    EXPECT_EQ (texts, 2);
+}
+
 TEST (ParameterFileReader, ReadsOnlyRegularFilesNoLongerThanAnySave)
 {
     TempMusicFolder music;

@@ -1,6 +1,6 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "files/FileReplacer.h"
+#include "io/FileReplacer.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
 #include "tests/support/AlertWindows.h"
@@ -438,20 +438,23 @@ TEST_F (ParameterLoad, AResultFileTheDiskRefusesKeepsWhatItHeldAndIsReportedOnce
     }
 }
 
-TEST_F (ParameterLoad, AResultFileBehindALinkIsReplacedWhereTheLinkPoints)
+TEST_F (ParameterLoad, AResultFileThatIsALinkIsReplacedNeverWrittenThrough)
 {
-    // Result 1 is a link to a file elsewhere: that file gets the words, and
-    // the link stays a link.
+    // Result 1 is a link to a file elsewhere: the result files are the
+    // application's own, so the link gives way to a plain file with the
+    // words, and the file it led to is left as it was.
     const auto elsewhere = music.file ("kept/result1.bin");
     ASSERT_TRUE (elsewhere.create());
+    ASSERT_TRUE (elsewhere.replaceWithText ("kept"));
     ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), resultFile (1).getFullPathName().toRawUTF8()), 0);
 
     const auto [during, after] =
         load (write ("<maxNum maxNum=\"1\"/><fft10 fftValue=\"1\"/><fft11 fftValue=\"1400\"/>"));
 
     EXPECT_EQ (during, joined ({{"MN 1"}, resultUpload (1), resultUpload (11), resultUpload (12)}));
-    EXPECT_TRUE (resultFile (1).isSymbolicLink());
-    EXPECT_EQ (wordsOf (elsewhere), (std::vector<juce::int32>{1, 1400}));
+    EXPECT_FALSE (resultFile (1).isSymbolicLink());
+    EXPECT_EQ (wordsOf (resultFile (1)), (std::vector<juce::int32>{1, 1400}));
+    EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
     EXPECT_TRUE (shownAlertTitles().isEmpty());
 }
 

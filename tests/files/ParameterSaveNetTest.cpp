@@ -1,6 +1,6 @@
 #include "app/MainComponent.h"
 #include "files/DemoBackgroundThread.h"
-#include "link/BlockWriter.h"
+#include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
@@ -150,19 +150,18 @@ TEST_F (ParameterSave, TakesTheLastCompleteFilesWhileARunIsOpen)
     for (int i = 5; i < 8; ++i)
         spectrum.writeInt (i);
 
-    for (const auto& block :
-         {word (BlockWriter::regMarker), registers.getMemoryBlock(), word (BlockWriter::psdLeftMarker),
-          spectrum.getMemoryBlock(), word (BlockWriter::closeMarker)})
+    for (const auto& block : {word (BlockMarkers::reg), registers.getMemoryBlock(), word (BlockMarkers::leftSpectrum),
+                              spectrum.getMemoryBlock(), word (BlockMarkers::endOfRun)})
         Receiver::blockWriter.write (block);
 
-    Receiver::blockWriter.write (word (BlockWriter::psdLeftMarker));
+    Receiver::blockWriter.write (word (BlockMarkers::leftSpectrum));
     Receiver::blockWriter.write (registers.getMemoryBlock());
     Receiver::blockWriter.write (registers.getMemoryBlock());
 
     EXPECT_EQ (save (file), juce::StringArray (" "));
     EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
     EXPECT_TRUE (Receiver::blockWriter.isFilling());
-    Receiver::blockWriter.write (word (BlockWriter::closeMarker));
+    Receiver::blockWriter.write (word (BlockMarkers::endOfRun));
 
     const auto root = parse (file);
     ASSERT_NE (root, nullptr);

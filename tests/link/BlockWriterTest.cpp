@@ -4,11 +4,17 @@
 #include "link/CacheFiles.h"
 #include "tests/support/CacheBlocks.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/InChildProcess.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/TempMusicFolder.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -141,12 +147,14 @@ TEST_F (BlockWriterFixture, ResultsOfTracesNeverReadMakeNoFileAndAreSkippedToThe
         send ({resultHeader (n, 1400), payload (40), marker (85)});
 
     EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
-    EXPECT_EQ (writer.getDisplayMode(), 0);
+
+    // The display mode still takes each header's number.
+    EXPECT_EQ (writer.getDisplayMode(), std::numeric_limits<int>::max());
 
     // Such a header closes the file being filled; the blocks after it go nowhere.
     send ({resultHeader (5, 1400), payload (8), resultHeader (13, 1400), payload (24), marker (187)});
     EXPECT_EQ (contents ("reveivefft5.bin").getSize(), 16u);
-    EXPECT_EQ (writer.getDisplayMode(), 5);
+    EXPECT_EQ (writer.getDisplayMode(), 13);
     EXPECT_EQ (filesInMusic(), juce::StringArray ("reveivefft5.bin"));
 
     // 1 and 12, the first and last read, are kept.
@@ -342,7 +350,8 @@ TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
 
 // A FIFO, a device or a directory under a cache file's name is never
 // opened (the FIFO would block the message thread until a reader came):
-// the run's blocks are passed over and the thing stays as it was.
+// the run's blocks are passed over and the thing stays as it was. A link
+// (here to /dev/zero) is replaced by the run, as every link there is.
 TEST_F (BlockWriterFixture, WhatIsNoRegularFileIsPassedOver)
 {
     for (const auto kind : OddFile::allKinds)
@@ -352,18 +361,129 @@ TEST_F (BlockWriterFixture, WhatIsNoRegularFileIsPassedOver)
         const OddFile odd (at, kind, OddFile::Use::writing);
         ASSERT_TRUE (odd.wasMade());
 
+        const auto isLink = at.isSymbolicLink();
         send ({marker (119)});
-        EXPECT_FALSE (writer.isFilling());
+        EXPECT_EQ (writer.isFilling(), isLink);
         send ({payload (1024), marker (85)});
 
         EXPECT_FALSE (odd.blockedSomeone());
         EXPECT_EQ (at.isDirectory(), kind == OddFile::Kind::directory);
-        EXPECT_EQ (at.isSymbolicLink(), kind == OddFile::Kind::zeroDevice);
-        EXPECT_EQ (at.existsAsFile() && ! at.isSymbolicLink(), kind == OddFile::Kind::fifo);
+        EXPECT_FALSE (at.isSymbolicLink());
+        EXPECT_EQ (at.existsAsFile(), kind != OddFile::Kind::directory);
+        if (isLink)
+        {
+            EXPECT_TRUE (contents ("psd_L.bin") == payload (1024));
+        }
+
+        ::unlink (at.getFullPathName().toRawUTF8());
 
         // The other files are written as ever.
         send ({marker (136), payload (1024), marker (85)});
         EXPECT_TRUE (contents ("psd_R.bin") == payload (1024));
     }
+}
+
+// A run keeps the cache file's mode, owner and group, as every replaced file does.
+TEST_F (BlockWriterFixture, ARunKeepsTheCacheFilesModeOwnerAndGroup)
+{
+    put ("reg", payload (56));
+    const auto path = music.file ("reg").getFullPathName();
+    ASSERT_EQ (::chmod (path.toRawUTF8(), 0640), 0);
+    const auto asRoot = ::geteuid() == 0;
+
+    if (asRoot)
+    {
+        ASSERT_EQ (::chown (path.toRawUTF8(), InChildProcess::otherUser, InChildProcess::otherGroup), 0);
+    }
+
+    send ({marker (17), payload (56, 1), marker (85)});
+
+    struct stat st
+    {
+    };
+    ASSERT_EQ (::stat (path.toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 07777, 0640u);
+    EXPECT_TRUE (contents ("reg") == payload (56, 1));
+
+    if (asRoot)
+    {
+        EXPECT_EQ (st.st_uid, InChildProcess::otherUser);
+        EXPECT_EQ (st.st_gid, InChildProcess::otherGroup);
+    }
+}
+
+// A cache file the user may not write keeps what it holds: its run is
+// dropped, as an open of it for writing would fail.
+TEST_F (BlockWriterFixture, ACacheFileTheUserMayNotWriteDropsItsRun)
+{
+    put ("reg", payload (56));
+    ASSERT_EQ (::chmod (music.file ("reg").getFullPathName().toRawUTF8(), 0400), 0);
+
+    for (const auto& folder : {music.music().getParentDirectory(), music.music()})
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0777), 0);
+
+    const auto report = InChildProcess::asOtherUser (
+        []() -> juce::String
+        {
+            BlockWriter unit;
+            unit.write (marker (17));
+            const auto began = unit.isFilling();
+            unit.write (payload (56, 1));
+            unit.write (marker (85));
+            return began ? "a run began" : "";
+        });
+
+    EXPECT_EQ (report, "");
+    EXPECT_TRUE (contents ("reg") == payload (56));
+    EXPECT_EQ (filesInMusic(), juce::StringArray ("reg"));
+}
+
+// A link put under the hidden name while a run begins is never written
+// through: the hidden file is made for the run alone, or the run is dropped.
+TEST_F (BlockWriterFixture, ALinkPlantedAtTheHiddenNameIsNeverWrittenThrough)
+{
+    const auto elsewhere = music.file ("kept/file");
+    ASSERT_TRUE (elsewhere.getParentDirectory().createDirectory());
+    ASSERT_TRUE (elsewhere.replaceWithText ("kept"));
+    const auto hidden = BlockWriter::runPath (music.file ("reg").getFullPathName()).toStdString();
+    const auto target = elsewhere.getFullPathName().toStdString();
+
+    std::atomic<bool> stop{false};
+    std::thread planter (
+        [&]
+        {
+            while (! stop)
+                ::symlink (target.c_str(), hidden.c_str());
+        });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+
+    for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < deadline; ++i)
+        send ({marker (17), payload (56, i), marker (85)});
+
+    stop = true;
+    planter.join();
+
+    EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
+    EXPECT_FALSE (music.file ("reg").isSymbolicLink());
+}
+
+// The hidden run files of the cache names, left by an application that was
+// killed, go; any other hidden file stays.
+TEST_F (BlockWriterFixture, LeftRunsAreRemoved)
+{
+    const juce::StringArray left{
+        ".reg.part",       ".cross.part",     ".amplitude.part",       ".despoint.part",
+        ".psd_L.bin.part", ".psd_R.bin.part", ".reveivefft1.bin.part", ".reveivefft12.bin.part"};
+
+    for (const auto& name : left)
+        put (name, payload (8));
+
+    put (".notes.part", payload (8));
+    put (".reveivefft13.bin.part", payload (8));
+    put ("reg", payload (56));
+
+    BlockWriter::removeLeftRuns();
+    EXPECT_EQ (filesInMusic(), juce::StringArray (".notes.part", ".reveivefft13.bin.part", "reg"));
 }
 } // namespace

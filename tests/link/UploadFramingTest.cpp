@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "link/BlockMarkers.h"
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
 #include "link/UploadFraming.h"
@@ -124,7 +125,7 @@ TEST (UploadFraming, WordsNeverEndInABlockTheDeviceTakesForControl)
         const auto blocks = UploadFraming::wordBlocks (words.data(), words.size());
 
         BlockWriter device;
-        device.write (marker (BlockWriter::psdLeftMarker));
+        device.write (marker (BlockMarkers::leftSpectrum));
         std::vector<size_t> sizes;
 
         for (const auto& b : blocks)
@@ -134,7 +135,7 @@ TEST (UploadFraming, WordsNeverEndInABlockTheDeviceTakesForControl)
             device.write (b);
         }
 
-        device.write (marker (BlockWriter::closeMarker));
+        device.write (marker (BlockMarkers::endOfRun));
         EXPECT_EQ (sizes, c.sizes) << c.count << " words, " << c.value << " at " << c.wordAt;
 
         juce::MemoryBlock stored;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "files/ParameterFormat.h"
 #include "panels/BottomMeasureComponent.h"
 #include "tests/support/BottomMeasureParts.h"
 #include "tests/support/CurveTestHelpers.h"
@@ -135,6 +136,23 @@ TEST_F (MeasurePanel, NoteTakesReturnAsANewLine)
     EXPECT_TRUE (note.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     note.insertTextAtCaret ("row 3");
     EXPECT_EQ (panel.getTextNote()->getText(), "mic at 1 m\nrow 3");
+}
+
+// The note takes no more than a parameter file keeps: typing or pasting
+// past that length adds nothing.
+TEST_F (MeasurePanel, NoteTakesNoMoreThanAFileKeeps)
+{
+    auto& note = parts.note();
+    // Short lines: the editor lays them out in a moment.
+    note.setText (juce::String::repeatedString ("measured\n", (ParameterFormat::maxTextLength - 2) / 9) +
+                  juce::String::repeatedString ("x", (ParameterFormat::maxTextLength - 2) % 9));
+    note.moveCaretToEnd();
+    note.insertTextAtCaret ("abcdef");
+    EXPECT_EQ (note.getText().length(), ParameterFormat::maxTextLength);
+    EXPECT_TRUE (note.getText().endsWith ("ab"));
+
+    note.insertTextAtCaret ("g");
+    EXPECT_EQ (note.getText().length(), ParameterFormat::maxTextLength);
 }
 
 TEST_F (MeasurePanel, DiscsAreHitStrictlyWithinFifteenPixelsOfTheirCentres)

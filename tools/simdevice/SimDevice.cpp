@@ -1,4 +1,5 @@
 #include "tools/simdevice/SimDevice.h"
+#include "link/BlockMarkers.h"
 #include "tools/simdevice/ScriptLine.h"
 
 #include <chrono>
@@ -326,7 +327,7 @@ juce::Result SimDevice::sendResult (const juce::StringArray& tokens)
     }
 
     juce::MemoryBlock header;
-    ScriptLine::appendInt32 (header, 170);
+    ScriptLine::appendInt32 (header, BlockMarkers::resultHeader);
     ScriptLine::appendInt32 (header, n);
     ScriptLine::appendInt32 (header, (juce::int32) (data.getSize() / 4));
 
@@ -341,7 +342,7 @@ juce::Result SimDevice::sendResult (const juce::StringArray& tokens)
     if (result.wasOk())
     {
         juce::MemoryBlock marker;
-        ScriptLine::appendInt32 (marker, 187);
+        ScriptLine::appendInt32 (marker, BlockMarkers::endOfResult);
         result = sendBlock (marker);
     }
 
@@ -400,7 +401,7 @@ bool SimDevice::runLine (const juce::String& line)
         const auto expected = command == "marker" ? 2 : command == "header" ? 3 : tokens.size();
 
         if (command == "header")
-            ScriptLine::appendInt32 (block, 170);
+            ScriptLine::appendInt32 (block, BlockMarkers::resultHeader);
 
         if (tokens.size() != expected || tokens.size() < 2)
             result = juce::Result::fail ("usage: block WORD..., marker N, header N COUNT");

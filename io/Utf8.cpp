@@ -1,4 +1,4 @@
-#include "link/Utf8.h"
+#include "io/Utf8.h"
 
 namespace Utf8
 {

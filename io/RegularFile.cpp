@@ -1,4 +1,4 @@
-#include "link/RegularFile.h"
+#include "io/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +9,9 @@ namespace
 {
 bool isRegularDescriptor (int fd)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::fstat (fd, &st) == 0 && S_ISREG (st.st_mode);
 }
 } // namespace
@@ -64,14 +66,17 @@ std::optional<Contents> read (const juce::String& path, std::size_t maxBytes)
 
 bool isRegular (const juce::String& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat (path.toRawUTF8(), &st) == 0 && S_ISREG (st.st_mode);
 }
 
 FILE* openForWriting (const juce::String& path)
 {
     // Not truncated at open: a FIFO or device of that name must be left as it is.
-    const auto fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const auto fd =
+        ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
 
     if (fd < 0)
         return nullptr;

@@ -1,5 +1,6 @@
-#include "files/FileReplacer.h"
+#include "io/FileReplacer.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/InChildProcess.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/ReadOnlyFolder.h"
 
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +38,9 @@ struct FileReplacerTest : public ::testing::Test
     // A file's permission bits in octal, as "2664".
     static juce::String modeOf (const juce::File& file)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::stat (file.getFullPathName().toRawUTF8(), &st);
         return octal (st.st_mode & 07777);
     }
@@ -80,7 +85,9 @@ struct SyncSeen
     {
         ++calls;
         targetWhenSynced = target.loadFileAsString();
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::fstat (fd, &st);
         bytesWhenSynced = st.st_size;
 
@@ -105,16 +112,16 @@ TEST_F (FileReplacerTest, AReplacedFileKeepsItsSetIdAndStickyBits)
         ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
         juce::StringArray whileWritten;
 
-        const auto result = FileReplacer::replace (target,
-                                                   [&] (juce::OutputStream& out)
-                                                   {
-                                                       for (const auto& f : folder.findChildFiles (
-                                                                juce::File::findFiles, false, "*_temp*"))
-                                                           whileWritten.add (modeOf (f));
+        const auto result = FileReplacer::replace (
+            target,
+            [&] (juce::OutputStream& out)
+            {
+                for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*_temp*"))
+                    whileWritten.add (modeOf (f));
 
-                                                       out << "new";
-                                                       return juce::Result::ok();
-                                                   });
+                out << "new";
+                return juce::Result::ok();
+            });
 
         EXPECT_TRUE (result.wasOk()) << octal (mode);
         EXPECT_EQ (modeOf (target), octal (mode));
@@ -238,20 +245,23 @@ TEST_F (FileReplacerTest, ALinkThatTheSystemCannotFollowIsNotFollowed)
 }
 
 // A FIFO, a device or a folder under the saved name, or at the end of its
-// link, is left as it is, at once: a save must never wait for a reader.
+// link, is left as it is, at once: a write must never wait for a reader. A
+// link among the application's own files is replaced by a plain file, and
+// what it led to is left alone.
 TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
 {
     const auto odd = folder.getChildFile ("odd.curve");
     const auto viaLink = folder.getChildFile ("link.curve");
-    link ("odd.curve", viaLink);
 
     for (const auto kind : OddFile::kindsToWrite)
     {
         for (const auto& saved : {odd, viaLink})
         {
             const auto name = juce::String (OddFile::nameOf (kind)) + " as " + saved.getFileName();
+            link ("odd.curve", viaLink);
             OddFile file (odd, kind, OddFile::Use::writing);
             ASSERT_TRUE (file.wasMade()) << name;
+            const auto ownLink = saved.isSymbolicLink();
 
             auto result = juce::Result::ok();
             FileReplacer::Outcome outcome;
@@ -262,17 +272,26 @@ TEST_F (FileReplacerTest, ANameThatIsNoRegularFileFailsAtOnceAndIsLeftAlone)
                     outcome = FileReplacer::replaceOrOverwrite (saved, text ("NEW"));
                 });
 
-            EXPECT_TRUE (atOnce) << name << ": the save waited for a reader to open the FIFO";
+            EXPECT_TRUE (atOnce) << name << ": the write waited for a reader to open the FIFO";
 
             EXPECT_TRUE (result.failed()) << name;
-            EXPECT_FALSE (outcome.opened) << name;
-            EXPECT_TRUE (outcome.result.failed()) << name;
+            EXPECT_EQ (outcome.opened, ownLink) << name;
+            EXPECT_EQ (outcome.result.wasOk(), ownLink) << name;
 
-            struct stat st{};
+            struct stat st
+            {
+            };
             ASSERT_EQ (::lstat (odd.getFullPathName().toRawUTF8(), &st), 0) << name;
-            EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
-            EXPECT_TRUE (viaLink.isSymbolicLink()) << name;
+            EXPECT_EQ (S_ISREG (st.st_mode), ownLink && saved == odd) << name;
+            EXPECT_EQ (viaLink.isSymbolicLink(), ! (ownLink && saved == viaLink)) << name;
+
+            if (ownLink)
+            {
+                EXPECT_EQ (saved.loadFileAsString(), "NEW") << name;
+            }
+
             EXPECT_EQ (namesIn (folder), "link.curve odd.curve") << name;
+            ::unlink (viaLink.getFullPathName().toRawUTF8());
         }
     }
 }
@@ -303,10 +322,11 @@ TEST_F (FileReplacerTest, WhereNoTemporaryFileCanBeMadeOnlyTheOverwriteWrites)
         EXPECT_TRUE (outcome.result.wasOk()) << outcome.result.getErrorMessage();
         EXPECT_EQ (there.loadFileAsString(), "new");
 
+        // Never through a link: the link cannot be replaced here, so
+        // nothing is written.
         outcome = FileReplacer::replaceOrOverwrite (viaLink, text ("through the link"));
-        EXPECT_TRUE (outcome.opened);
-        EXPECT_TRUE (outcome.result.wasOk()) << outcome.result.getErrorMessage();
-        EXPECT_EQ (there.loadFileAsString(), "through the link");
+        EXPECT_FALSE (outcome.opened);
+        EXPECT_EQ (there.loadFileAsString(), "new");
         EXPECT_TRUE (viaLink.isSymbolicLink());
 
         // A file that is not there cannot be made: nothing is opened.
@@ -366,4 +386,135 @@ TEST_F (FileReplacerTest, ASaveThroughAChainOfLinksReachesItsFile)
 
         EXPECT_EQ (namesIn (folder), "target.curve") << links << " links";
     }
+}
+
+// A replaced file keeps its owner and group. Where they cannot be kept (a
+// user who is not root replaces another's file), the set-ID bits go rather
+// than come to the writer.
+TEST_F (FileReplacerTest, AReplacedFileKeepsItsOwnerAndGroupOrLosesItsSetIdBits)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+
+    const auto target = folder.getChildFile ("theirs.curve");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    const auto path = target.getFullPathName().toStdString();
+    ASSERT_EQ (::chown (path.c_str(), InChildProcess::otherUser, InChildProcess::otherGroup), 0);
+    ASSERT_EQ (::chmod (path.c_str(), 04755), 0);
+
+    for (const auto links : {FileReplacer::Links::follow, FileReplacer::Links::replace})
+    {
+        ASSERT_TRUE (FileReplacer::replace (target, text ("new"), links).wasOk());
+
+        struct stat st
+        {
+        };
+        ASSERT_EQ (::stat (path.c_str(), &st), 0);
+        EXPECT_EQ (st.st_uid, InChildProcess::otherUser);
+        EXPECT_EQ (st.st_gid, InChildProcess::otherGroup);
+        EXPECT_EQ (octal (st.st_mode & 07777), "4755");
+    }
+
+    // Root's file, written by another user in a folder open to all.
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0777), 0);
+    ASSERT_EQ (::chown (path.c_str(), 0, 0), 0);
+    ASSERT_EQ (::chmod (path.c_str(), 06777), 0);
+
+    const auto report = InChildProcess::asOtherUser (
+        [&]() -> juce::String
+        {
+            const auto result = FileReplacer::replace (target, text ("by another"));
+
+            if (result.failed())
+                return result.getErrorMessage();
+
+            struct stat st
+            {
+            };
+            ::stat (path.c_str(), &st);
+            return st.st_uid == InChildProcess::otherUser && (st.st_mode & 07777) == 0777
+                       ? juce::String()
+                       : "owner " + juce::String ((int)st.st_uid) + ", mode " + octal (st.st_mode & 07777);
+        });
+
+    EXPECT_EQ (report, "");
+    EXPECT_EQ (target.loadFileAsString(), "by another");
+}
+
+// A file the user may not write is left as it is, even in a folder where
+// the user may make files: a replace does nothing an open for writing could
+// not do.
+TEST_F (FileReplacerTest, AFileTheUserMayNotWriteIsLeftAsItIs)
+{
+    const auto target = folder.getChildFile ("reg");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0400), 0);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0777), 0);
+
+    const auto report = InChildProcess::asOtherUser (
+        [&]() -> juce::String
+        {
+            juce::StringArray wrong;
+
+            if (FileReplacer::replace (target, text ("new")).wasOk())
+                wrong.add ("the save replaced it");
+
+            if (const auto outcome = FileReplacer::replaceOrOverwrite (target, text ("new")); outcome.opened)
+                wrong.add ("the load wrote it");
+
+            auto why = juce::Result::ok();
+            FileReplacer::Plan run;
+            run.links = FileReplacer::Links::replace;
+            run.newName = ".reg.part";
+
+            if (FileReplacer::begin (target, run, why) != nullptr)
+                wrong.add ("a run began");
+
+            return wrong.joinIntoString ("; ");
+        });
+
+    EXPECT_EQ (report, "");
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (modeOf (target), "400");
+    EXPECT_EQ (namesIn (folder), "reg");
+}
+
+// A full disk or quota when the new file is made keeps the old file and is
+// reported: the file is never written in place for it.
+TEST_F (FileReplacerTest, AFullDiskKeepsTheOldFileAndIsReported)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+
+    const auto report = InChildProcess::run (
+        [this]() -> juce::String
+        {
+            const auto path = folder.getFullPathName();
+
+            // A file system with room for its folder and one file only.
+            if (::unshare (CLONE_NEWNS) != 0 || ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount ("tmpfs", path.toRawUTF8(), "tmpfs", 0, "size=1m,nr_inodes=2") != 0)
+                return "SKIP";
+
+            const auto target = folder.getChildFile ("reveivefft1.bin");
+
+            if (! target.replaceWithText ("the old result"))
+                return "SKIP";
+
+            const auto outcome = FileReplacer::replaceOrOverwrite (target, text ("the new result"));
+            juce::StringArray wrong;
+
+            if (! outcome.opened || outcome.result.getErrorMessage() != juce::String (std::strerror (ENOSPC)))
+                wrong.add ("outcome " + juce::String ((int)outcome.opened) + " " + outcome.result.getErrorMessage());
+
+            if (target.loadFileAsString() != "the old result")
+                wrong.add ("the file holds \"" + target.loadFileAsString() + "\"");
+
+            return wrong.joinIntoString ("; ");
+        });
+
+    if (report == "SKIP")
+        GTEST_SKIP() << "no file system of its own could be mounted here";
+
+    EXPECT_EQ (report, "");
 }

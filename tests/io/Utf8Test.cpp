@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/Utf8.h"
+#include "io/Utf8.h"
 
 #include <string>
 

@@ -32,6 +32,7 @@ bool isRegular (const juce::String& path);
 
 // A regular file opened for writing from its start, as fopen's "wb" (made
 // when missing, emptied when there); nullptr, with nothing emptied, for
-// anything else or when it cannot be opened. Closed with fclose.
+// anything else, a symbolic link among them, or when it cannot be opened.
+// Closed with fclose.
 FILE* openForWriting (const juce::String& path);
 } // namespace RegularFile

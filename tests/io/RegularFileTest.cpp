@@ -1,4 +1,4 @@
-#include "link/RegularFile.h"
+#include "io/RegularFile.h"
 #include "tests/support/OddFile.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ TEST (RegularFile, ReadsPlainFilesAndLinksToThemUpToTheCeiling)
         bool longer;
     };
 
-    for (const auto& c : {Case{"plain", 100, "0123456789", false}, Case{"plain", 10, "0123456789", false},
-                          Case{"plain", 4, "0123", true}, Case{"plain", 0, "", true},
-                          Case{"link", 100, "0123456789", false}})
+    for (const auto& c :
+         {Case{"plain", 100, "0123456789", false}, Case{"plain", 10, "0123456789", false},
+          Case{"plain", 4, "0123", true}, Case{"plain", 0, "", true}, Case{"link", 100, "0123456789", false}})
     {
         const auto contents = RegularFile::read (folder.path (c.name), c.maxBytes);
         ASSERT_TRUE (contents.has_value()) << c.name;
@@ -59,7 +59,9 @@ TEST (RegularFile, FifosDevicesDirectoriesAndMissingFilesCannotBeOpened)
 
     const auto leftAsItWas = [&odd] (OddFile::Kind kind)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
 
         if (::lstat (odd.getFullPathName().toRawUTF8(), &st) != 0)
             return false;

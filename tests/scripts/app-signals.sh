@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Starts the real application in a network namespace of its own with hidden
+# run files left in its Music folder, and ends it with SIGTERM, SIGHUP and
+# SIGINT in turn. Checks: the run files of the cache names are gone once the
+# window shows (any other hidden file stays); each signal ends it as its own
+# quit does, promptly and with exit code 0.
+# Usage: app-signals.sh <path-to-QYD>
+set -u
+app=$1
+shared=$(dirname "$0")/app-namespace.sh
+. "$shared"
+
+needs_namespace_and xdotool
+make_home
+
+unshare -n bash -s "$shared" "$app" "$home" <<'INNER'
+set -u
+. "$1"
+app=$2; home=$3
+isolate_network
+status=0
+
+for sig in TERM HUP INT; do
+    for name in .reg.part .psd_L.bin.part .reveivefft12.bin.part; do
+        echo "left by a killed run" > "$home/Music/$name"
+    done
+    echo "the user's" > "$home/Music/.notes.part"
+
+    HOME=$home ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$app" &
+    pid=$!
+
+    win=$(find_window 100)
+    [ -n "$win" ] || { echo "FAIL: the window did not appear"; kill -9 $pid; exit 1; }
+
+    hidden=$(cd "$home/Music" && ls -A | grep '\.part$' | tr '\n' ' ')
+    [ "$hidden" = ".notes.part " ] || { echo "FAIL: hidden files after start: $hidden"; status=1; }
+
+    kill -$sig $pid
+    for _ in $(seq 1 100); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 $pid 2>/dev/null; then
+        echo "FAIL: SIG$sig did not end the application"
+        kill -9 $pid
+        status=1
+        continue
+    fi
+    wait $pid
+    code=$?
+    [ $code -eq 0 ] || { echo "FAIL: SIG$sig ended it with exit code $code"; status=1; }
+done
+
+[ $status -eq 0 ] && echo "PASS"
+exit $status
+INNER
