@@ -36,12 +36,15 @@ void KorvadApplication::chooseDefaultTypeface()
 void KorvadApplication::initialise (const juce::String&)
 {
     chooseDefaultTypeface();
+    // Before the window, so that no event of it can wait unseen.
+    queueWake = std::make_unique<WindowQueueWake>();
     mainWindow.reset (new MainWindow (getApplicationName()));
 }
 
 void KorvadApplication::shutdown()
 {
     mainWindow = nullptr;
+    queueWake = nullptr;
 }
 
 void KorvadApplication::anotherInstanceStarted (const juce::String&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowQueueWake.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KorvadApplication : public juce::JUCEApplication
@@ -32,6 +34,7 @@ public:
     static void chooseDefaultTypeface();
 
 private:
+    std::unique_ptr<WindowQueueWake> queueWake;
     std::unique_ptr<MainWindow> mainWindow;
 };
 
