@@ -46,8 +46,9 @@ public:
     }
 
     // Returns once the server has handled the click and sent its events.
-    void click()
+    void clickAt (juce::Point<int> p)
     {
+        motion (display, -1, p.x, p.y, 0);
         button (display, 1, 1, 0);
         button (display, 1, 0, 0);
         sync (display, 0);
@@ -92,10 +93,11 @@ TEST (WindowQueueWake, AClickReadAlongWithAReplyIsHandledAtOnce)
 
     for (int round = 1; round <= 3; ++round)
     {
+        // The pointer is moved again each time: the suite's X server is shared.
         juce::MessageManager::callAsync (
-            [&pointer]
+            [&pointer, &button]
             {
-                pointer.click();
+                pointer.clickAt (button.getScreenBounds().getCentre());
                 juce::Desktop::getMousePosition();
             });
 
