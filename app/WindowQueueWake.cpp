@@ -59,10 +59,13 @@ WindowQueueWake::WindowQueueWake()
 {
     auto* display = frameworkDisplay (juce::XWindowSystem::getInstance());
 
+    if (display == nullptr || wakeWrite.load() >= 0)
+        return;
+
     // The framework has loaded the library already; this only finds it.
     auto* library = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
 
-    if (display == nullptr || library == nullptr || wakeWrite.load() >= 0)
+    if (library == nullptr)
         return;
 
     setWireToEvent = reinterpret_cast<SetWireToEvent> (::dlsym (library, "XESetWireToEvent"));
