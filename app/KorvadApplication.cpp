@@ -41,12 +41,15 @@ void KorvadApplication::initialise (const juce::String&)
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
 
     chooseDefaultTypeface();
+    // Before the window, so that no event of it can wait unseen.
+    queueWake = std::make_unique<WindowQueueWake>();
     mainWindow.reset (new MainWindow (getApplicationName()));
 }
 
 void KorvadApplication::shutdown()
 {
     mainWindow = nullptr;
+    queueWake = nullptr;
     quitSignals = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuitSignals.h"
+#include "app/WindowQueueWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,6 +35,7 @@ public:
     static void chooseDefaultTypeface();
 
 private:
+    std::unique_ptr<WindowQueueWake> queueWake;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignals> quitSignals;
 };

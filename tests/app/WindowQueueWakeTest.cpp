@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/WindowQueueWake.h"
+#include "tests/support/MessagePump.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+// The pointer of the X server, driven through a connection of its own (as
+// xdotool does), with the test extension loaded at run time.
+class ServerPointer
+{
+public:
+    ServerPointer()
+    {
+        x11 = dlopen ("libX11.so.6", RTLD_NOW);
+        xtst = dlopen ("libXtst.so.6", RTLD_NOW);
+
+        if (x11 == nullptr || xtst == nullptr)
+            return;
+
+        openDisplay = reinterpret_cast<void* (*)(const char*)> (dlsym (x11, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<int (*) (void*)> (dlsym (x11, "XCloseDisplay"));
+        sync = reinterpret_cast<int (*) (void*, int)> (dlsym (x11, "XSync"));
+        motion = reinterpret_cast<int (*) (void*, int, int, int, unsigned long)> (dlsym (xtst, "XTestFakeMotionEvent"));
+        button = reinterpret_cast<int (*) (void*, unsigned, int, unsigned long)> (dlsym (xtst, "XTestFakeButtonEvent"));
+
+        if (openDisplay && closeDisplay && sync && motion && button)
+            display = openDisplay (nullptr);
+    }
+
+    ~ServerPointer()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    bool isOpen() const { return display != nullptr; }
+
+    void moveTo (juce::Point<int> p)
+    {
+        motion (display, -1, p.x, p.y, 0);
+        sync (display, 0);
+    }
+
+    // Returns once the server has handled the click and sent its events.
+    void clickAt (juce::Point<int> p)
+    {
+        motion (display, -1, p.x, p.y, 0);
+        button (display, 1, 1, 0);
+        button (display, 1, 0, 0);
+        sync (display, 0);
+    }
+
+private:
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* display = nullptr;
+    void* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (void*) = nullptr;
+    int (*sync) (void*, int) = nullptr;
+    int (*motion) (void*, int, int, int, unsigned long) = nullptr;
+    int (*button) (void*, unsigned, int, unsigned long) = nullptr;
+};
+} // namespace
+
+// Needs a display (the suite runs under Xvfb). The click reaches the
+// application's connection while a posted message (not the handler of the
+// connection) asks the server where the pointer is, as the framework's
+// timers do: that reply brings the click along into the client library's
+// queue. Nothing else is sent to the window afterwards, so the click is
+// handled only if the message loop learns of it without more traffic.
+TEST (WindowQueueWake, AClickReadAlongWithAReplyIsHandledAtOnce)
+{
+    ServerPointer pointer;
+    ASSERT_TRUE (pointer.isOpen()) << "no X test extension";
+
+    WindowQueueWake wake;
+    ASSERT_TRUE (wake.isActive());
+
+    juce::TextButton button ("Measure");
+    int clicks = 0;
+    button.onClick = [&clicks] { ++clicks; };
+    button.setBounds (200, 200, 90, 30);
+    button.addToDesktop (0);
+    button.setVisible (true);
+    pumpMessages (300);
+
+    pointer.moveTo (button.getScreenBounds().getCentre());
+    pumpMessages (300); // the pointer's entry, and the repaint it brings
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        // The pointer is moved again each time: the suite's X server is shared.
+        juce::MessageManager::callAsync (
+            [&pointer, &button]
+            {
+                pointer.clickAt (button.getScreenBounds().getCentre());
+                juce::Desktop::getMousePosition();
+            });
+
+        const auto end = juce::Time::getMillisecondCounter() + 1000;
+
+        while (clicks < round && juce::Time::getMillisecondCounter() < end)
+            pumpMessages (10);
+
+        ASSERT_EQ (clicks, round) << "the click stayed in the library's queue";
+        pumpMessages (300); // the button's own repaint and release
+    }
+}
