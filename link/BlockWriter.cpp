@@ -6,11 +6,6 @@
 
 #include <unistd.h>
 
-BlockWriter::~BlockWriter()
-{
-    abandonRun();
-}
-
 juce::String BlockWriter::cacheNameForMarker (int marker)
 {
     switch (marker)

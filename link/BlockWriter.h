@@ -21,10 +21,9 @@
 class BlockWriter
 {
 public:
+    // A writer that goes with a run open leaves no file behind (the run's
+    // new file goes with it); ending runs is the receiver's to decide.
     BlockWriter() = default;
-
-    // An open run is discarded: it never ended.
-    ~BlockWriter();
 
     // One received block.
     void write (const void* data, size_t size);

@@ -16,6 +16,7 @@
 // 128 blocks with each buffer.
 
 #include "app/Globals.h"
+#include "link/BlockMarkers.h"
 #include "link/Receiver.h"
 #include "tools/shared/ReplyDatagrams.h"
 
@@ -147,7 +148,7 @@ Outcome burst (Namespaces& ns, int blocks)
     const auto cache = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("psd_L.bin");
     cache.deleteFile();
 
-    std::vector<std::string> datagrams{ReplyDatagrams::marker (119)};
+    std::vector<std::string> datagrams{ReplyDatagrams::marker (BlockMarkers::leftSpectrum)};
     std::vector<char> data (blockSize);
 
     for (int b = 0; b < blocks; ++b)
@@ -156,7 +157,7 @@ Outcome burst (Namespaces& ns, int blocks)
         datagrams.push_back (ReplyDatagrams::block (data.data(), blockSize));
     }
 
-    datagrams.push_back (ReplyDatagrams::marker (85));
+    datagrams.push_back (ReplyDatagrams::marker (BlockMarkers::endOfRun));
     datagrams.push_back (std::string ("/juce/rotaryknob\0\0\0\0,ii\0\0\0\0O\0\0\0K", 32));
 
     waitAbleEvent.reset();
