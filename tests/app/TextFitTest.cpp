@@ -19,8 +19,8 @@ TEST (TextFit, EveryFixedTextFitsItsBox)
         const auto wide = font.getStringWidthFloat (row.text);
 
         EXPECT_TRUE (FixedTexts::keepsWhole (row, font))
-            << row.where << ": \"" << row.text << "\" is " << wide << " wide at height " << row.height
-            << ", its box " << row.width;
+            << row.where << ": \"" << row.text << "\" is " << wide << " wide at height " << row.height << ", its box "
+            << row.width;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "curve/ResultTrace.h"
-#include "tools/shared/FrequencyResponseFiles.h"
 #include "tests/support/TempMusicFolder.h"
+#include "tools/shared/FrequencyResponseFiles.h"
 
 // Result files whose contents tell which file a trace came from, for the
 // tests of the response page's load pass.

@@ -99,13 +99,12 @@ TEST (GuardedXml, ReadsOrSaysWhy)
     juce::String error;
 
     // A mark of byte order, the declaration, references, text, comments and CDATA.
-    EXPECT_EQ (
-        elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 b=\"x\" a=\"7\"/>"
-                                          "<!-- c --><q><r a='&lt;&#233;&#x1F600;&amp;'/></q>text &gt;"
-                                          "<![CDATA[<a>]]></circles>"),
-                  error),
-        (juce::StringArray{"circles 0 ", "p1 1 7", "q 1 ",
-                           "r 2 " + juce::String::fromUTF8 ("<\xc3\xa9\xf0\x9f\x98\x80&")}));
+    EXPECT_EQ (elements (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<circles><p1 b=\"x\" a=\"7\"/>"
+                                                 "<!-- c --><q><r a='&lt;&#233;&#x1F600;&amp;'/></q>text &gt;"
+                                                 "<![CDATA[<a>]]></circles>"),
+                         error),
+               (juce::StringArray{"circles 0 ", "p1 1 7", "q 1 ",
+                                  "r 2 " + juce::String::fromUTF8 ("<\xc3\xa9\xf0\x9f\x98\x80&")}));
     EXPECT_TRUE (error.isEmpty()) << error;
 
     elements ("not xml at all", error);

@@ -91,8 +91,8 @@ TEST_F (ParameterFiles, CollectsEveryCacheFileInOrder)
                                           "lrfft120=12 psdl0=100 psdl1=101 psdr0=200");
 
     const std::pair<const char*, const char*> attributes[] = {
-        {"reg0", "regValue"},  {"cross5", "crossValue"}, {"amp5", "ampValue"},   {"fft10", "fftValue"},
-        {"lrfft120", "fftValue"}, {"psdl0", "psdlValue"}, {"psdr0", "psdrValue"},
+        {"reg0", "regValue"},     {"cross5", "crossValue"}, {"amp5", "ampValue"},   {"fft10", "fftValue"},
+        {"lrfft120", "fftValue"}, {"psdl0", "psdlValue"},   {"psdr0", "psdrValue"},
     };
 
     for (const auto& [tag, attribute] : attributes)
@@ -240,7 +240,11 @@ TEST_F (ParameterFiles, ASaveToldToStopLeavesTheFileAsItWas)
         int read = 0;
         const auto result = ParameterFile::write (
             target, XmlChildList().add ("s", "v", "1"), 1,
-            [&] (const juce::String&, std::size_t) { ++read; return std::optional<std::vector<juce::int32>> (); },
+            [&] (const juce::String&, std::size_t)
+            {
+                ++read;
+                return std::optional<std::vector<juce::int32>>();
+            },
             {}, [&] { return ++asked >= stopAt; });
 
         EXPECT_TRUE (result.failed()) << stopAt;

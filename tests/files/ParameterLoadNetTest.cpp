@@ -323,7 +323,9 @@ TEST_F (ParameterLoad, AResultNameThatIsNoRegularFileIsNeitherWrittenNorSentNorR
         EXPECT_EQ (resultFile (1).getSize(), 0) << name;
         EXPECT_TRUE (shownAlertTitles().isEmpty()) << name;
 
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ (::lstat (resultFile (2).getFullPathName().toRawUTF8(), &st), 0) << name;
         EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
         EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty()) << name;

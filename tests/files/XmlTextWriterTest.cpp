@@ -109,10 +109,11 @@ TEST (XmlTextWriter, WrapsOnlyOnceALineHasPassedTheWidth)
 TEST (XmlTextWriter, WritesACharacterXmlCannotCarryAsTheReplacementCharacter)
 {
     const std::pair<juce::juce_wchar, const char*> cases[] = {
-        {1, "&#65533;"},        {0x1f, "&#65533;"},    {0xd800, "&#65533;"},  {0xdfff, "&#65533;"},
-        {0xfffe, "&#65533;"},   {0xffff, "&#65533;"},  {'\t', "&#9;"},        {'\n', "&#10;"},
-        {'\r', "&#13;"},        {' ', " "},            {0xd7ff, "&#55295;"},  {0xe000, "&#57344;"},
-        {0xfffd, "&#65533;"},   {0x10000, "&#65536;"}, {0x10ffff, "&#1114111;"},
+        {1, "&#65533;"},      {0x1f, "&#65533;"},    {0xd800, "&#65533;"},
+        {0xdfff, "&#65533;"}, {0xfffe, "&#65533;"},  {0xffff, "&#65533;"},
+        {'\t', "&#9;"},       {'\n', "&#10;"},       {'\r', "&#13;"},
+        {' ', " "},           {0xd7ff, "&#55295;"},  {0xe000, "&#57344;"},
+        {0xfffd, "&#65533;"}, {0x10000, "&#65536;"}, {0x10ffff, "&#1114111;"},
     };
 
     for (const auto& [c, written] : cases)
@@ -210,11 +211,11 @@ TEST (XmlTextWriter, ASaveThroughALinkWritesTheFileItPointsTo)
     struct Case
     {
         const char* name;
-        const char* linkText;      // what the saved name links to
-        const char* writtenFile;   // the file that gets the content, in the folder
-        const char* chainedLink;   // a second link on the way, or nullptr
+        const char* linkText;    // what the saved name links to
+        const char* writtenFile; // the file that gets the content, in the folder
+        const char* chainedLink; // a second link on the way, or nullptr
         const char* chainedText;
-        int filesInFolder;         // afterwards, links included: no temporary file is left
+        int filesInFolder; // afterwards, links included: no temporary file is left
     };
 
     const Case cases[] = {
@@ -240,12 +241,13 @@ TEST (XmlTextWriter, ASaveThroughALinkWritesTheFileItPointsTo)
 
         if (c.chainedLink != nullptr)
         {
-            ASSERT_EQ (::symlink (c.chainedText, folder.getChildFile (c.chainedLink).getFullPathName().toRawUTF8()),
-                       0);
+            ASSERT_EQ (::symlink (c.chainedText, folder.getChildFile (c.chainedLink).getFullPathName().toRawUTF8()), 0);
         }
 
-        const auto result =
-            XmlTextWriter::writeFile (saved, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
+        const auto result = XmlTextWriter::writeFile (saved, "circles",
+                                                      [] (XmlTextWriter& w) {
+                                                          w.child ({"p1", {{"p1y", "7"}}});
+                                                      });
 
         EXPECT_TRUE (result.wasOk()) << c.name << ": " << result.getErrorMessage();
         EXPECT_TRUE (saved.isSymbolicLink()) << c.name;
@@ -258,11 +260,14 @@ TEST (XmlTextWriter, ASaveThroughALinkWritesTheFileItPointsTo)
 TEST (XmlTextWriter, AReplacedFileKeepsItsPermissions)
 {
     const auto folder = freshFolder();
-    const auto write = [] (const juce::File& file)
-    { return XmlTextWriter::writeFile (file, "allValue", [] (XmlTextWriter& w) { w.child ({"s", {{"v", "1"}}}); }); };
+    const auto write = [] (const juce::File& file) {
+        return XmlTextWriter::writeFile (file, "allValue", [] (XmlTextWriter& w) { w.child ({"s", {{"v", "1"}}}); });
+    };
     const auto modeOf = [] (const juce::File& file)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::stat (file.getFullPathName().toRawUTF8(), &st);
         return st.st_mode & 07777;
     };
@@ -303,15 +308,22 @@ TEST (XmlTextWriter, ANameThatIsNoRegularFileIsLeftAlone)
     for (const auto& target : {fifo, link, loop})
     {
         auto result = juce::Result::ok();
-        const auto atOnce = fifoFile.returnsAtOnce ([&] {
-            result = XmlTextWriter::writeFile (target, "circles", [] (XmlTextWriter& w) { w.child ({"p1", {{"p1y", "7"}}}); });
-        });
+        const auto atOnce = fifoFile.returnsAtOnce (
+            [&]
+            {
+                result = XmlTextWriter::writeFile (target, "circles",
+                                                   [] (XmlTextWriter& w) {
+                                                       w.child ({"p1", {{"p1y", "7"}}});
+                                                   });
+            });
         EXPECT_TRUE (atOnce) << target.getFileName() << ": the save waited for a reader to open the FIFO";
         EXPECT_TRUE (result.failed()) << target.getFileName();
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     }
 
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ (::lstat (fifo.getFullPathName().toRawUTF8(), &st), 0);
     EXPECT_TRUE (S_ISFIFO (st.st_mode));
     EXPECT_TRUE (link.isSymbolicLink());

@@ -22,7 +22,7 @@
 namespace
 {
 // The curve editor's size in the window, and a much smaller one.
-constexpr int editorSizes[][2] = { { 699, 209 }, { 13, 1 } };
+constexpr int editorSizes[][2] = {{699, 209}, {13, 1}};
 
 [[noreturn]] void fail (const char* what)
 {
@@ -113,10 +113,10 @@ void checkFitted (const CurveFile::Loaded& loaded, int width, int height)
                "a handle outside the editor");
     }
 
-    for (const auto& y : { loaded.startY, loaded.endY })
+    for (const auto& y : {loaded.startY, loaded.endY})
         check (! y.has_value() || (*y >= 0 && *y <= height), "an end outside the editor");
 
-    for (const auto& x : { loaded.currentPos, loaded.currentPosH })
+    for (const auto& x : {loaded.currentPos, loaded.currentPosH})
         check (! x.has_value() || (*x >= 0.0f && *x <= (float)width), "a marker outside the editor");
 }
 
@@ -143,8 +143,8 @@ void checkParameters (const ParameterFileReader::Contents& contents)
     for (int i = 0; i < contents.maxNum; ++i)
         check (contents.results[(size_t)i].number == i + 1, "the points' results out of order");
 
-    check (contents.results[(size_t)contents.maxNum].number == Reader::leftResult
-               && contents.results[(size_t)contents.maxNum + 1].number == Reader::rightResult,
+    check (contents.results[(size_t)contents.maxNum].number == Reader::leftResult &&
+               contents.results[(size_t)contents.maxNum + 1].number == Reader::rightResult,
            "no left and right results after the points'");
 
     for (const auto& result : contents.results)

@@ -82,7 +82,8 @@ juce::String windowState (MainContentComponent& main)
     out.add (editor.startPoint.toString() + " " + editor.endPoint.toString() + " " +
              juce::String (CurveComponent::currentPos) + " " + juce::String (CurveComponent::currentPosH));
     out.add (juce::String (LeftComponent::getMlValue()) + " " + juce::String (LeftComponent::getNlValue()));
-    out.add ("bypass " + juce::String ((int)RightComponent::onoff) + " mute " + juce::String ((int)RightComponent::mute));
+    out.add ("bypass " + juce::String ((int)RightComponent::onoff) + " mute " +
+             juce::String ((int)RightComponent::mute));
     return out.joinIntoString ("\n");
 }
 
@@ -205,8 +206,7 @@ TEST_F (ReplyDispatch, RowsWithAnAddressApplyOnlyTheCurrentUnitsReplies)
         {"A,A", [] (juce::String a) { return reply ('A', 'A', 1, a); },
          [&] { return right.getAnalogComboValue() == 1; }},
         // The panel shows bypass and mute (below): each reply asks for the opposite.
-        {"B,P", [] (juce::String a) { return reply ('B', 'P', 1, a); },
-         [] { return RightComponent::onoff == false; }},
+        {"B,P", [] (juce::String a) { return reply ('B', 'P', 1, a); }, [] { return RightComponent::onoff == false; }},
         {"M,T", [] (juce::String a) { return reply ('M', 'T', 0, a); }, [] { return RightComponent::mute == false; }},
         {"C,S", [] (juce::String a) { return reply ('C', 'S', 6, a); },
          [&] { return main->bottomSystemComponent.getComboCSValue() == 6; }},
@@ -335,9 +335,9 @@ TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
 
     // The last request of the burst comes after a new curve; the one after
     // it is never asked for.
-    for (const auto& m : {block (CacheBlocks::marker (102)), block (curve (10, 50.0f)), block (CacheBlocks::marker (85)),
-                          reply ('R', 'K'), block (CacheBlocks::marker (102)), block (curve (5, 20.0f)),
-                          block (CacheBlocks::marker (85))})
+    for (const auto& m : {block (CacheBlocks::marker (102)), block (curve (10, 50.0f)),
+                          block (CacheBlocks::marker (85)), reply ('R', 'K'), block (CacheBlocks::marker (102)),
+                          block (curve (5, 20.0f)), block (CacheBlocks::marker (85))})
         chosen.send (m);
 
     // The message thread takes nothing until the decoding thread has posted
@@ -346,7 +346,8 @@ TEST_F (ReplyDispatch, ABurstOfRestoreRequestsIsServedOnceFromTheLastOnesCache)
     // lost datagram from hanging the test.
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
-    while (main->receiver.getRestoreRequestsPosted() < 501 && juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
+    while (main->receiver.getRestoreRequestsPosted() < 501 &&
+           juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
         juce::Thread::sleep (1);
 
     ASSERT_EQ (main->receiver.getRestoreRequestsPosted(), 501u) << "restore requests that reached the decoder";
@@ -731,8 +732,8 @@ TEST_F (ReplyDispatch, CurveRestoreBuildsHandlesForThePointsBetweenTheEnds)
 TEST_F (ReplyDispatch, CurveRestoreKeepsFarPointsEndsAndMarkersOnTheEditor)
 {
     // x: 5, far right, far left, 688; y: 112, far up, far down, far down.
-    writeCache ("despoint", CacheBlocks::despoint (4, -1.0e9f, 1.0e9f, {5, 1.0e9f, -1.0e9f, 688, 112, -1.0e9f, 1.0e9f,
-                                                                         1.0e9f}));
+    writeCache ("despoint",
+                CacheBlocks::despoint (4, -1.0e9f, 1.0e9f, {5, 1.0e9f, -1.0e9f, 688, 112, -1.0e9f, 1.0e9f, 1.0e9f}));
     answer (reply ('R', 'K'));
 
     const auto w = editor().getWidth();
@@ -831,14 +832,24 @@ TEST (MainViewTeardown, RepliesPouringInWhileTheViewGoes)
         [&done]
         {
             Peer chosen (unit), stranger (otherUnit);
-            const juce::OSCMessage kinds[] = {
-                reply ('O', 'K'), meters (1677721.6f, unit), reply ('G', 'N', -6.0f, unit), reply ('R', 'K'),
-                reply ('R', 'F'), reply ('M', 'N', 13), reply ('M', 'N', 5), reply ('4', '8', 1),
-                reply ('O', 'T', 100.0f, 200.0f, 300.0f, -20.0f, 1, 1, 3, 100, 200, 300), reply ('I', 'L', -30.0f),
-                reply ('L', 'V', 1, -3.0f), reply ('U', 'N', juce::String ("unit")), block (CacheBlocks::marker (119)),
-                block (CacheBlocks::payload (1000)), block (CacheBlocks::marker (85)),
-                block (CacheBlocks::resultHeader (3, 1400)), block (CacheBlocks::payload (1024)),
-                block (CacheBlocks::marker (187))};
+            const juce::OSCMessage kinds[] = {reply ('O', 'K'),
+                                              meters (1677721.6f, unit),
+                                              reply ('G', 'N', -6.0f, unit),
+                                              reply ('R', 'K'),
+                                              reply ('R', 'F'),
+                                              reply ('M', 'N', 13),
+                                              reply ('M', 'N', 5),
+                                              reply ('4', '8', 1),
+                                              reply ('O', 'T', 100.0f, 200.0f, 300.0f, -20.0f, 1, 1, 3, 100, 200, 300),
+                                              reply ('I', 'L', -30.0f),
+                                              reply ('L', 'V', 1, -3.0f),
+                                              reply ('U', 'N', juce::String ("unit")),
+                                              block (CacheBlocks::marker (119)),
+                                              block (CacheBlocks::payload (1000)),
+                                              block (CacheBlocks::marker (85)),
+                                              block (CacheBlocks::resultHeader (3, 1400)),
+                                              block (CacheBlocks::payload (1024)),
+                                              block (CacheBlocks::marker (187))};
 
             while (! done)
             {

@@ -57,7 +57,7 @@ TEST_F (ChosenUnit, AWholeSpectrumSentBackToBackIsCachedByteForByte)
     std::vector<std::string> burst{block (CacheBlocks::marker (119))};
     for (size_t at = 0; at < spectrum.getSize(); at += 1024)
         burst.push_back (block (static_cast<const char*> (spectrum.getData()) + at,
-                                        std::min<size_t> (1024, spectrum.getSize() - at)));
+                                std::min<size_t> (1024, spectrum.getSize() - at)));
     burst.push_back (block (CacheBlocks::marker (85)));
     ASSERT_EQ (burst.size(), 131u);
 

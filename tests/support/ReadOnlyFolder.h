@@ -19,7 +19,9 @@ public:
     explicit ReadOnlyFolder (const juce::File& f) : folder (f)
     {
         const auto path = folder.getFullPathName().toRawUTF8();
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::stat (path, &st);
         previousMode = st.st_mode & 07777;
 

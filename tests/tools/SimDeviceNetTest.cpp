@@ -1,5 +1,5 @@
-#include "tests/support/UdpListener.h"
 #include "tests/support/SimDeviceProcess.h"
+#include "tests/support/UdpListener.h"
 
 #include <gtest/gtest.h>
 #include <juce_osc/juce_osc.h>

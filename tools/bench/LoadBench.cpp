@@ -50,7 +50,7 @@ bool writeParameterFile (const juce::File& file, bool largest, juce::uint32 seed
         const auto usual = isSpectrum ? (std::size_t)32771 : CacheFiles::maxBytes (name) / 4;
         const auto count = std::min (maxWords, largest ? CacheFiles::maxBytes (name) / 4 : usual);
 
-        juce::Random random ((juce::int64)(seed * 7919u + (juce::uint32)name.hashCode()));
+        juce::Random random ((juce::int64) (seed * 7919u + (juce::uint32)name.hashCode()));
         std::vector<juce::int32> result (count);
 
         for (auto& w : result)
@@ -138,9 +138,9 @@ int main (int argc, char** argv)
     const auto usual = folder.getChildFile ("usual.parameter");
     const auto largest = folder.getChildFile ("largest.parameter");
 
-    if (! writeParameterFile (usual, false, 1) || ! writeParameterFile (largest, true, 1)
-        || ! compareWithXmllint ("usual full-size file", usual, runs)
-        || ! compareWithXmllint ("largest file a save writes", largest, runs))
+    if (! writeParameterFile (usual, false, 1) || ! writeParameterFile (largest, true, 1) ||
+        ! compareWithXmllint ("usual full-size file", usual, runs) ||
+        ! compareWithXmllint ("largest file a save writes", largest, runs))
         return 1;
 
     std::vector<std::pair<const char*, std::size_t>> distinctSizes{{"1 MB", (std::size_t)1 << 20}};

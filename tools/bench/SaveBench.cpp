@@ -245,8 +245,9 @@ int main (int argc, char** argv)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         }
 
-        std::printf ("message thread during a whole load (result files, uploads built): median %.1f ms, worst %.1f ms\n",
-                     median (loads), *std::max_element (loads.begin(), loads.end()));
+        std::printf (
+            "message thread during a whole load (result files, uploads built): median %.1f ms, worst %.1f ms\n",
+            median (loads), *std::max_element (loads.begin(), loads.end()));
     }
 
     juce::DeletedAtShutdown::deleteAll();
