@@ -47,6 +47,15 @@ std::vector<int> resultNumbers (const Reader::Contents& contents)
 
     return numbers;
 }
+
+// Every cache file at its ceiling, each word at its longest in the file.
+std::optional<std::vector<juce::int32>> longest (const juce::String& path, std::size_t maxWords)
+{
+    const auto name = juce::File (path).getFileName();
+    const auto words = juce::jmin (maxWords, CacheFiles::maxBytes (name) / 4);
+    return std::vector<juce::int32> (words, INT_MIN);
+}
+
 } // namespace
 
 TEST (ParameterFileReader, ReadsTheSettingsInDocumentOrderAsEachIsTyped)
@@ -334,13 +343,6 @@ TEST (ParameterFileReader, AFileSavedAtEveryCeilingIsWithinTheLimit)
     // the most results, and a note that fills its allowance.
     TempMusicFolder music;
 
-    const ParameterFile::WordReader longest = [] (const juce::String& path, std::size_t maxWords)
-    {
-        const auto name = juce::File (path).getFileName();
-        const auto words = juce::jmin (maxWords, CacheFiles::maxBytes (name) / 4);
-        return std::optional<std::vector<juce::int32>> (std::vector<juce::int32> (words, INT_MIN));
-    };
-
     CurveFile::Contents curve;
     curve.handleCorners.assign (CurveFile::maxPoints, {INT_MIN, INT_MIN});
     curve.startPoint = curve.endPoint = {INT_MIN, INT_MIN};
@@ -376,13 +378,6 @@ TEST (ParameterFileReader, AFileSavedAtEveryCeilingIsWithinTheLimit)
 TEST (ParameterFileReader, ASaveWithTheLongestTextsLoadsBack)
 {
     TempMusicFolder music;
-
-    const ParameterFile::WordReader longest = [] (const juce::String& path, std::size_t maxWords)
-    {
-        const auto name = juce::File (path).getFileName();
-        const auto words = juce::jmin (maxWords, CacheFiles::maxBytes (name) / 4);
-        return std::optional<std::vector<juce::int32>> (std::vector<juce::int32> (words, INT_MIN));
-    };
 
     CurveFile::Contents curve;
     curve.handleCorners.assign (CurveFile::maxPoints, {INT_MIN, INT_MIN});
