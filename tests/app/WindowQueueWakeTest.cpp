@@ -24,10 +24,11 @@ public:
         openDisplay = reinterpret_cast<void* (*)(const char*)> (dlsym (x11, "XOpenDisplay"));
         closeDisplay = reinterpret_cast<int (*) (void*)> (dlsym (x11, "XCloseDisplay"));
         sync = reinterpret_cast<int (*) (void*, int)> (dlsym (x11, "XSync"));
+        raiseWindow = reinterpret_cast<int (*) (void*, unsigned long)> (dlsym (x11, "XRaiseWindow"));
         motion = reinterpret_cast<int (*) (void*, int, int, int, unsigned long)> (dlsym (xtst, "XTestFakeMotionEvent"));
         button = reinterpret_cast<int (*) (void*, unsigned, int, unsigned long)> (dlsym (xtst, "XTestFakeButtonEvent"));
 
-        if (openDisplay && closeDisplay && sync && motion && button)
+        if (openDisplay && closeDisplay && sync && raiseWindow && motion && button)
             display = openDisplay (nullptr);
     }
 
@@ -38,6 +39,14 @@ public:
     }
 
     bool isOpen() const { return display != nullptr; }
+
+    // Puts a window above every other (with no window manager, asking the
+    // framework to bring it to the front does nothing).
+    void raise (juce::Component& c)
+    {
+        raiseWindow (display, (unsigned long)(juce::pointer_sized_int)c.getWindowHandle());
+        sync (display, 0);
+    }
 
     void moveTo (juce::Point<int> p)
     {
@@ -61,6 +70,7 @@ private:
     void* (*openDisplay) (const char*) = nullptr;
     int (*closeDisplay) (void*) = nullptr;
     int (*sync) (void*, int) = nullptr;
+    int (*raiseWindow) (void*, unsigned long) = nullptr;
     int (*motion) (void*, int, int, int, unsigned long) = nullptr;
     int (*button) (void*, unsigned, int, unsigned long) = nullptr;
 };
@@ -83,7 +93,12 @@ TEST (WindowQueueWake, AClickReadAlongWithAReplyIsHandledAtOnce)
     juce::TextButton button ("Measure");
     int clicks = 0;
     button.onClick = [&clicks] { ++clicks; };
-    button.setBounds (200, 200, 90, 30);
+
+    // The suite's X server is shared: other tests' windows open centred, so
+    // the button keeps to the screen's bottom right corner, and is raised
+    // above them before each click.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    button.setBounds (screen.getRight() - 100, screen.getBottom() - 40, 90, 30);
     button.addToDesktop (0);
     button.setVisible (true);
     pumpMessages (300);
@@ -93,6 +108,9 @@ TEST (WindowQueueWake, AClickReadAlongWithAReplyIsHandledAtOnce)
 
     for (int round = 1; round <= 3; ++round)
     {
+        pointer.raise (button);
+        pumpMessages (50);
+
         // The pointer is moved again each time: the suite's X server is shared.
         juce::MessageManager::callAsync (
             [&pointer, &button]
