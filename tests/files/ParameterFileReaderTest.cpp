@@ -214,6 +214,10 @@ TEST (ParameterFileReader, TakesEachResultsWordsInDocumentOrder)
     EXPECT_EQ (resultOf (contents, 11).words, (Words{{0, 11}, {1401, -5}}));
     EXPECT_EQ (resultOf (contents, 12).words, (Words{{0, 12}}));
     EXPECT_EQ (resultNumbers (contents), (std::vector<int>{1, 2, 11, 12}));
+
+    // The last point's result is read as the first's.
+    const auto nine = readChildren ("<maxNum maxNum=\"9\"/><fft90 fftValue=\"9\"/>");
+    EXPECT_EQ (resultOf (nine, 9).words, (Words{{0, 9}}));
 }
 
 TEST (ParameterFileReader, RefusesWhatIsNotAParameterFile)
