@@ -217,6 +217,12 @@ void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)
                  fastest, slowest);
     std::fflush (stdout);
 }
+// Not an application: the framework then forgives the X errors that a box
+// on a server with no window manager brings (a run that lost blocks shows one).
+juce::JUCEApplicationBase* noApplication()
+{
+    return nullptr;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -243,6 +249,7 @@ int main (int argc, char** argv)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     {
+        juce::JUCEApplicationBase::createInstance = &noApplication;
         juce::ScopedJuceInitialiser_GUI juce;
         sendCommand.setCurrentIpAddr (unitAddress);
 
