@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/DeafReasons.h"
+#include "model/DeafReasons.h"
 #include "link/Receiver.h"
 #include "panels/BottomMeasureComponent.h"
 #include "panels/BottomPanelComponent.h"

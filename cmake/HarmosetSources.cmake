@@ -3,60 +3,41 @@
 # configuration, and the modules each part uses. HARMOSET_ROOT is the
 # repository's top folder.
 
-# The part that needs no window: message encoding and reply decoding, meter
-# maths, block framing and cache files, the curve and marker maths, the trace
-# clipper, the curve and parameter file formats, their readers and writers,
-# upload framing, the XML reading, and the small pieces both the link and
-# the files build on (regular files only, strict UTF-8, whole-or-nothing
-# writes). Listed one by one, so that a new file joins it only by choice;
-# each of these may include only headers of this list and of the
-# framework's modules below HARMOSET_LOGIC_JUCE_MODULES.
-set (HARMOSET_LOGIC_SOURCES
-    ${HARMOSET_ROOT}/app/DeafReasons.cpp
-    ${HARMOSET_ROOT}/curve/CrossoverMarkers.cpp
-    ${HARMOSET_ROOT}/curve/CurveFrame.cpp
-    ${HARMOSET_ROOT}/curve/CurvePointBlock.cpp
-    ${HARMOSET_ROOT}/curve/LoadRequest.cpp
-    ${HARMOSET_ROOT}/curve/ResponseLoader.cpp
-    ${HARMOSET_ROOT}/curve/ResultTrace.cpp
-    ${HARMOSET_ROOT}/curve/TraceClipper.cpp
-    ${HARMOSET_ROOT}/files/CurveFile.cpp
-    ${HARMOSET_ROOT}/files/GuardedXml.cpp
-    ${HARMOSET_ROOT}/files/MicCalUpload.cpp
-    ${HARMOSET_ROOT}/files/ParameterFile.cpp
-    ${HARMOSET_ROOT}/files/ParameterFormat.cpp
-    ${HARMOSET_ROOT}/files/ParameterFileReader.cpp
-    ${HARMOSET_ROOT}/files/ParameterUpload.cpp
-    ${HARMOSET_ROOT}/files/XmlChildList.cpp
-    ${HARMOSET_ROOT}/files/XmlNumbers.cpp
-    ${HARMOSET_ROOT}/files/XmlTextWriter.cpp
-    ${HARMOSET_ROOT}/io/FileReplacer.cpp
-    ${HARMOSET_ROOT}/io/RegularFile.cpp
-    ${HARMOSET_ROOT}/io/Utf8.cpp
-    ${HARMOSET_ROOT}/link/BlockWriter.cpp
-    ${HARMOSET_ROOT}/link/BroadcastSocket.cpp
-    ${HARMOSET_ROOT}/link/CacheFiles.cpp
-    ${HARMOSET_ROOT}/link/CacheWords.cpp
-    ${HARMOSET_ROOT}/link/CrossoverFrequency.cpp
-    ${HARMOSET_ROOT}/link/DatagramScreen.cpp
-    ${HARMOSET_ROOT}/link/DespointCache.cpp
-    ${HARMOSET_ROOT}/link/LfeFormat.cpp
-    ${HARMOSET_ROOT}/link/MeterMaths.cpp
-    ${HARMOSET_ROOT}/link/RegisterCache.cpp
-    ${HARMOSET_ROOT}/link/ReplyDecoder.cpp
-    ${HARMOSET_ROOT}/link/ReplyTables.cpp
-    ${HARMOSET_ROOT}/link/UploadFraming.cpp)
+# The folder says whether a unit may use a window. io/, link/, files/ and
+# model/ need none: message encoding and reply decoding, the reply gate,
+# meter maths, block framing and cache files, the curve and marker maths,
+# the trace clipper, the curve and parameter file formats with their readers,
+# writers and upload framing, and the small pieces the link and the files
+# build on (regular files only, strict UTF-8, whole-or-nothing writes). They
+# may include only headers of these folders and of the framework's modules
+# below HARMOSET_LOGIC_JUCE_MODULES; a new file there needs no list edited.
+set (HARMOSET_LOGIC_FOLDERS io link files model)
 
-# The windows, panels and everything that reaches them: the rest.
-file (GLOB_RECURSE HARMOSET_GUI_SOURCES CONFIGURE_DEPENDS
-    ${HARMOSET_ROOT}/io/*.cpp
-    ${HARMOSET_ROOT}/link/*.cpp
-    ${HARMOSET_ROOT}/app/*.cpp
-    ${HARMOSET_ROOT}/panels/*.cpp
-    ${HARMOSET_ROOT}/curve/*.cpp
-    ${HARMOSET_ROOT}/files/*.cpp
-    ${HARMOSET_ROOT}/lookandfeel/*.cpp)
-list (REMOVE_ITEM HARMOSET_GUI_SOURCES ${HARMOSET_ROOT}/app/Main.cpp ${HARMOSET_LOGIC_SOURCES})
+# app/, panels/, curve/ and lookandfeel/ hold the windows and everything
+# that reaches them.
+set (HARMOSET_GUI_FOLDERS app panels curve lookandfeel)
+
+# Units of link/ that still reach the windows (the reply dispatch to the
+# panels and the link's alert boxes).
+set (harmoset_windowed_link_units
+    ${HARMOSET_ROOT}/link/Command.cpp
+    ${HARMOSET_ROOT}/link/LostRunAlert.cpp
+    ${HARMOSET_ROOT}/link/Receiver.cpp
+    ${HARMOSET_ROOT}/link/ReplyGate.cpp)
+
+set (HARMOSET_LOGIC_SOURCES)
+foreach (folder ${HARMOSET_LOGIC_FOLDERS})
+    file (GLOB sources CONFIGURE_DEPENDS ${HARMOSET_ROOT}/${folder}/*.cpp)
+    list (APPEND HARMOSET_LOGIC_SOURCES ${sources})
+endforeach()
+list (REMOVE_ITEM HARMOSET_LOGIC_SOURCES ${harmoset_windowed_link_units})
+
+set (HARMOSET_GUI_SOURCES ${harmoset_windowed_link_units})
+foreach (folder ${HARMOSET_GUI_FOLDERS})
+    file (GLOB sources CONFIGURE_DEPENDS ${HARMOSET_ROOT}/${folder}/*.cpp)
+    list (APPEND HARMOSET_GUI_SOURCES ${sources})
+endforeach()
+list (REMOVE_ITEM HARMOSET_GUI_SOURCES ${HARMOSET_ROOT}/app/Main.cpp)
 
 set (HARMOSET_SOURCES ${HARMOSET_LOGIC_SOURCES} ${HARMOSET_GUI_SOURCES})
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "curve/CornerDragger.h"
-#include "curve/CurveFrame.h"
-#include "curve/CurveLimits.h"
-#include "curve/CurvePointBlock.h"
+#include "model/CurveFrame.h"
+#include "model/CurveLimits.h"
+#include "model/CurvePointBlock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,8 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "curve/CrossoverMarkers.h"
-#include "curve/TraceClipper.h"
+#include "model/CrossoverMarkers.h"
+#include "model/TraceClipper.h"
 #include "link/LfeFormat.h"
 #include "lookandfeel/PanelFace.h"
 

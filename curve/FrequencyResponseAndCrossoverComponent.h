@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "curve/LoadRequest.h"
-#include "curve/ResponseLoader.h"
+#include "model/LoadRequest.h"
+#include "model/ResponseLoader.h"
 #include "lookandfeel/CustomizeLookAndFeel.h"
 
 #include <atomic>

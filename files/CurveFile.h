@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curve/CurveLimits.h"
+#include "model/CurveLimits.h"
 #include "files/XmlChildList.h"
 
 #include <juce_graphics/juce_graphics.h>

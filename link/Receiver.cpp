@@ -1,6 +1,6 @@
 #include "link/Receiver.h"
 
-#include "files/CurveEditorState.h"
+#include "curve/CurveEditorState.h"
 
 #include "app/Globals.h"
 #include "curve/CurveComponent.h"

@@ -4,10 +4,10 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "app/WindowSystemFlush.h"
-#include "files/CurveEditorState.h"
-#include "files/DemoBackgroundThread.h"
+#include "curve/CurveEditorState.h"
+#include "app/DemoBackgroundThread.h"
 #include "files/ParameterFormat.h"
-#include "files/ParameterLoader.h"
+#include "app/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "lookandfeel/PanelFace.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curve/ResultTrace.h"
+#include "model/ResultTrace.h"
 #include "tests/support/TempMusicFolder.h"
 #include "tools/shared/FrequencyResponseFiles.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "curve/ResponseLoader.h"
+#include "model/ResponseLoader.h"
 #include "tests/curve/DistinctResults.h"
 #include "tests/support/TempMusicFolder.h"
 

@@ -1,5 +1,5 @@
 #include "app/MainComponent.h"
-#include "files/CurveEditorState.h"
+#include "curve/CurveEditorState.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/FileDialogs.h"
 #include "tests/support/MessagePump.h"

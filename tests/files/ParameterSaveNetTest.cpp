@@ -1,5 +1,5 @@
 #include "app/MainComponent.h"
-#include "files/DemoBackgroundThread.h"
+#include "app/DemoBackgroundThread.h"
 #include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "tests/support/AlertWindows.h"

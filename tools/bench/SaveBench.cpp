@@ -13,10 +13,10 @@
 // of its own for the main view's reply port (unshare -n).
 
 #include "app/MainComponent.h"
-#include "files/DemoBackgroundThread.h"
+#include "app/DemoBackgroundThread.h"
 #include "files/ParameterFile.h"
 #include "files/ParameterFileReader.h"
-#include "files/ParameterLoader.h"
+#include "app/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "tools/shared/BenchTiming.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DeafReasons.h"
+#include "model/DeafReasons.h"
 
 namespace
 {

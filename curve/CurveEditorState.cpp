@@ -1,7 +1,7 @@
-#include "files/CurveEditorState.h"
+#include "curve/CurveEditorState.h"
 
 #include "curve/CurveComponent.h"
-#include "files/FileAlerts.h"
+#include "app/FileAlerts.h"
 
 CurveFile::Contents CurveEditorState::of (CurveComponent& editor)
 {

@@ -1,9 +1,9 @@
-#include "files/ParameterLoader.h"
+#include "app/ParameterLoader.h"
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "files/CurveEditorState.h"
-#include "files/FileAlerts.h"
+#include "curve/CurveEditorState.h"
+#include "app/FileAlerts.h"
 #include "files/ParameterUpload.h"
 #include "io/FileReplacer.h"
 #include "link/CacheFiles.h"

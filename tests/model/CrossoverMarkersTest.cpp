@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "curve/CrossoverMarkers.h"
+#include "model/CrossoverMarkers.h"
 
 #include <climits>
 

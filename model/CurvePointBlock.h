@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curve/CurveFrame.h"
+#include "model/CurveFrame.h"
 
 #include <array>
 

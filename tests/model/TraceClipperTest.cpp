@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "curve/TraceClipper.h"
+#include "model/TraceClipper.h"
 
 #include <climits>
 

@@ -3,8 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
-#include "curve/LoadRequest.h"
-#include "curve/ResultTrace.h"
+#include "model/LoadRequest.h"
+#include "model/ResultTrace.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "curve/CrossoverMarkers.h"
+#include "model/CrossoverMarkers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "curve/TraceClipper.h"
+#include "model/TraceClipper.h"
 
 #include <cmath>
 #include <limits>

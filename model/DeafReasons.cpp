@@ -1,4 +1,4 @@
-#include "app/DeafReasons.h"
+#include "model/DeafReasons.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "curve/LoadRequest.h"
+#include "model/LoadRequest.h"
 
 static void raiseTo (std::atomic<int>& highest, int number) noexcept
 {

@@ -1,4 +1,4 @@
-#include "curve/CurvePointBlock.h"
+#include "model/CurvePointBlock.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "curve/ResultTrace.h"
+#include "model/ResultTrace.h"
 
-#include "curve/CrossoverMarkers.h"
+#include "model/CrossoverMarkers.h"
 #include "link/CacheWords.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "files/CurveEditorState.h"
-#include "files/FileAlerts.h"
+#include "curve/CurveEditorState.h"
+#include "app/FileAlerts.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "curve/LoadRequest.h"
-#include "curve/ResultTrace.h"
+#include "model/LoadRequest.h"
+#include "model/ResultTrace.h"
 #include "tools/shared/FrequencyResponseFiles.h"
 
 #include <limits>

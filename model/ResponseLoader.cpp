@@ -1,4 +1,4 @@
-#include "curve/ResponseLoader.h"
+#include "model/ResponseLoader.h"
 
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"

@@ -1,6 +1,6 @@
-#include "files/DemoBackgroundThread.h"
+#include "app/DemoBackgroundThread.h"
 
-#include "files/FileAlerts.h"
+#include "app/FileAlerts.h"
 #include "files/ParameterFile.h"
 
 DemoBackgroundThread::DemoBackgroundThread (int maxNumToSave, const juce::File& target, XmlChildList settings)

@@ -1,4 +1,4 @@
-#include "files/FileAlerts.h"
+#include "app/FileAlerts.h"
 
 namespace
 {

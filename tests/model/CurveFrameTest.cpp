@@ -1,4 +1,4 @@
-#include "curve/CurveFrame.h"
+#include "model/CurveFrame.h"
 
 #include <gtest/gtest.h>
 
