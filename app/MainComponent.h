@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "model/DeafReasons.h"
 #include "link/Receiver.h"
+#include "model/DeafReasons.h"
 #include "panels/BottomMeasureComponent.h"
 #include "panels/BottomPanelComponent.h"
 #include "panels/BottomSaveComponent.h"

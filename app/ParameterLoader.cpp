@@ -1,9 +1,9 @@
 #include "app/ParameterLoader.h"
 
+#include "app/FileAlerts.h"
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "curve/CurveEditorState.h"
-#include "app/FileAlerts.h"
 #include "files/ParameterUpload.h"
 #include "io/FileReplacer.h"
 #include "link/CacheFiles.h"

@@ -1,7 +1,7 @@
 #include "curve/CurveEditorState.h"
 
-#include "curve/CurveComponent.h"
 #include "app/FileAlerts.h"
+#include "curve/CurveComponent.h"
 
 CurveFile::Contents CurveEditorState::of (CurveComponent& editor)
 {

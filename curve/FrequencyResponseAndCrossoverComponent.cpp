@@ -2,10 +2,10 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
-#include "model/CrossoverMarkers.h"
-#include "model/TraceClipper.h"
 #include "link/LfeFormat.h"
 #include "lookandfeel/PanelFace.h"
+#include "model/CrossoverMarkers.h"
+#include "model/TraceClipper.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "lookandfeel/CustomizeLookAndFeel.h"
 #include "model/LoadRequest.h"
 #include "model/ResponseLoader.h"
-#include "lookandfeel/CustomizeLookAndFeel.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CurveLimits.h"
 #include "files/XmlChildList.h"
+#include "model/CurveLimits.h"
 
 #include <juce_graphics/juce_graphics.h>
 

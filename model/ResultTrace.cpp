@@ -1,7 +1,7 @@
 #include "model/ResultTrace.h"
 
-#include "model/CrossoverMarkers.h"
 #include "link/CacheWords.h"
+#include "model/CrossoverMarkers.h"
 
 #include <cmath>
 

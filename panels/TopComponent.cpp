@@ -1,13 +1,13 @@
 #include "panels/TopComponent.h"
 
 #include "BinaryData.h"
+#include "app/DemoBackgroundThread.h"
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "app/ParameterLoader.h"
 #include "app/WindowSystemFlush.h"
 #include "curve/CurveEditorState.h"
-#include "app/DemoBackgroundThread.h"
 #include "files/ParameterFormat.h"
-#include "app/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "lookandfeel/PanelFace.h"
 

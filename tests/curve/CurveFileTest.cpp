@@ -1,5 +1,5 @@
-#include "curve/CurveEditorState.h"
 #include "app/FileAlerts.h"
+#include "curve/CurveEditorState.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"

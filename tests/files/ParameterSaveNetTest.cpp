@@ -1,5 +1,5 @@
-#include "app/MainComponent.h"
 #include "app/DemoBackgroundThread.h"
+#include "app/MainComponent.h"
 #include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "tests/support/AlertWindows.h"

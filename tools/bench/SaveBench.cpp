@@ -12,11 +12,11 @@
 // (run it under xvfb-run), xmllint (libxml2-utils), and a network namespace
 // of its own for the main view's reply port (unshare -n).
 
-#include "app/MainComponent.h"
 #include "app/DemoBackgroundThread.h"
+#include "app/MainComponent.h"
+#include "app/ParameterLoader.h"
 #include "files/ParameterFile.h"
 #include "files/ParameterFileReader.h"
-#include "app/ParameterLoader.h"
 #include "link/CacheFiles.h"
 #include "tools/shared/BenchTiming.h"
 
