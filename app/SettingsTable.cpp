@@ -37,6 +37,7 @@ juce::var valueOf (const ParameterFileReader::Value& v)
     const auto& elements = ParameterFormat::settings;
     const auto element =
         std::find_if (elements.begin(), elements.end(), [&v] (const auto& e) { return e.setting == v.setting; });
+    jassert (element != elements.end());
 
     switch (element->kind)
     {
@@ -73,7 +74,7 @@ template <typename StepOf> std::vector<const SettingsTable::Row*> inSteps (StepO
 // mutes; R,F sends F,O, M,U, G,A, the four levels, M,L, N,L, S,E and the
 // band mutes, each band unmuted: the device starts with every band
 // unmuted, whatever the buttons show.
-const std::array<SettingsTable::Row, 28> SettingsTable::rows{{
+decltype (SettingsTable::rows) SettingsTable::rows{{
     {Setting::micGain,
      [] (View&) -> juce::var { return (double)LeftComponent::getMlValue(); },
      [] (View& v, const juce::var& x) { v.leftComponent.setMlValue (floatOf (x)); },

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <tuple>
 
 // The settings a parameter file holds and the panel controls that show
 // them, in one place: what a save reads, what a load restores, and what
@@ -48,7 +49,8 @@ public:
         } pushBack;
     };
 
-    static const std::array<Row, 28> rows;
+    // One row for each setting of a parameter file.
+    static const std::array<Row, std::tuple_size_v<decltype (ParameterFormat::settings)>> rows;
 
     // The row of a setting.
     static const Row& rowOf (Setting setting);

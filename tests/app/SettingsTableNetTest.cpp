@@ -273,3 +273,13 @@ TEST_F (SettingsTableTest, RegisterRestoreGoesThroughTheRowsInItsOrder)
     for (const auto& r : restored)
         EXPECT_EQ (shown (r.setting), r.restored) << (int)r.setting;
 }
+
+// A setting of the file without its row would be looked up past the table.
+TEST (SettingsTableRows, HoldEachSettingOfTheFileOnce)
+{
+    for (const auto& element : ParameterFormat::settings)
+        EXPECT_EQ (std::count_if (SettingsTable::rows.begin(), SettingsTable::rows.end(),
+                                  [&element] (const auto& row) { return row.setting == element.setting; }),
+                   1)
+            << element.tag;
+}
