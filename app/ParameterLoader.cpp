@@ -3,6 +3,7 @@
 #include "app/FileAlerts.h"
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "app/SettingsTable.h"
 #include "curve/CurveEditorState.h"
 #include "files/ParameterUpload.h"
 #include "io/FileReplacer.h"
@@ -10,111 +11,6 @@
 
 namespace
 {
-using Setting = ParameterFileReader::Setting;
-
-// A level from a file as a float the fader can take.
-float levelOf (double value)
-{
-    return (float)juce::jlimit (-1.0e9, 1.0e9, value);
-}
-
-void restore (MainContentComponent& main, const ParameterFileReader::Value& v)
-{
-    auto& response = main.centerComponent.responsePage;
-    auto& left = main.leftComponent;
-    auto& right = main.rightComponent;
-    auto& system = main.bottomSystemComponent;
-    auto& bands = main.bottomPanelComponent;
-    const bool on = v.number != 0;
-
-    switch (v.setting)
-    {
-    case Setting::red:
-        response.setCurrentPosRed (v.number);
-        break;
-    case Setting::green:
-        response.setCurrentPosGreen (v.number);
-        break;
-    case Setting::blue:
-        response.setCurrentPosBlue (v.number);
-        break;
-    case Setting::micGain:
-        left.setMlValue ((float)v.number);
-        break;
-    case Setting::signal:
-        left.setNlValue ((float)v.number);
-        break;
-    case Setting::m48v:
-        left.setM48v (on);
-        break;
-    case Setting::muteStatus:
-        right.setMuteStatus1 (on);
-        break;
-    case Setting::bypassStatus:
-        right.setByPassStatus (on);
-        break;
-    case Setting::masterValue:
-        right.setMasterSliderValue ((float)v.number);
-        break;
-    case Setting::anaAes:
-        right.setAnalogComboValue (v.number);
-        break;
-    case Setting::clockSource:
-        system.setComboCSValue (v.number);
-        break;
-    case Setting::sampleClock:
-        system.setLabelSL (v.text);
-        break;
-    case Setting::stereoFormat:
-        system.setComboSFValue (v.number);
-        break;
-    case Setting::with:
-        system.setComboSubValue (v.number);
-        break;
-    case Setting::amptitude:
-        system.setComboFilterValue (v.number);
-        break;
-    case Setting::m1mute:
-        bands.setM1Mute (on);
-        break;
-    case Setting::m2mute:
-        bands.setM2Mute (on);
-        break;
-    case Setting::m3mute:
-        bands.setM3Mute (on);
-        break;
-    case Setting::m4mute:
-        bands.setM4Mute (on);
-        break;
-    case Setting::freq1:
-        bands.setFreq1 (v.number);
-        break;
-    case Setting::freq2:
-        bands.setFreq2 (v.number);
-        break;
-    case Setting::freq3:
-        bands.setFreq3 (v.number);
-        break;
-    case Setting::level1:
-        bands.setSliderValueLevel1 (levelOf (v.real));
-        break;
-    case Setting::level3:
-        bands.setSliderValueLevel3 (levelOf (v.real));
-        break;
-    case Setting::level5:
-        bands.setSliderValueLevel5 (levelOf (v.real));
-        break;
-    case Setting::level7:
-        bands.setSliderValueLevel7 (levelOf (v.real));
-        break;
-    case Setting::textNote:
-        main.bottomMeasureComponent.getTextNote()->setText (v.text, false);
-        break;
-    case Setting::maxNum: // read into Contents::maxNum, never a restored value
-        break;
-    }
-}
-
 void send (std::vector<juce::MemoryBlock> blocks)
 {
     for (auto& block : blocks)
@@ -188,7 +84,7 @@ void ParameterLoader::apply (MainContentComponent& main, const ParameterFileRead
     CurveEditorState::restore (editor, CurveFile::fit (contents.curve, editor.getWidth(), editor.getHeight()));
 
     for (const auto& value : contents.settings)
-        restore (main, value);
+        SettingsTable::restore (main, value);
 
     sendCommand.sendMNCommand (contents.maxNum);
     response.setIsPrepared (false);

@@ -3,6 +3,7 @@
 #include "curve/CurveEditorState.h"
 
 #include "app/Globals.h"
+#include "app/SettingsTable.h"
 #include "curve/CurveComponent.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/CacheFiles.h"
@@ -281,30 +282,13 @@ void Receiver::restoreRegisterAndCurve (const juce::OSCMessage&)
 
 void Receiver::restoreRegister()
 {
-    if (rightComponent == nullptr || bottomSystemComponent == nullptr || leftComponent == nullptr ||
-        bottomPanelComponent == nullptr)
+    auto* view = MainContentComponent::of (rightComponent);
+
+    if (view == nullptr)
         return;
 
-    const auto reg = RegisterCache::read (CacheFiles::cachePath (CacheFiles::regName));
-
-    if (! reg.has_value())
-        return;
-
-    if (reg->masterGainDb.has_value())
-        rightComponent->setMasterSliderValue (*reg->masterGainDb);
-
-    if (reg->crossoverModeId.has_value())
-    {
-        bottomSystemComponent->setComboSFValue (1);
-        bottomSystemComponent->setComboSubValue (*reg->crossoverModeId);
-    }
-
-    leftComponent->setMlValue (reg->micGain);
-
-    bottomPanelComponent->setM1Mute (reg->bandMutes[0]);
-    bottomPanelComponent->setM2Mute (reg->bandMutes[1]);
-    bottomPanelComponent->setM3Mute (reg->bandMutes[2]);
-    bottomPanelComponent->setM4Mute (reg->bandMutes[3]);
+    if (const auto reg = RegisterCache::read (CacheFiles::cachePath (CacheFiles::regName)))
+        SettingsTable::restoreRegister (*view, *reg);
 }
 
 void Receiver::restoreCurve()
@@ -344,24 +328,8 @@ void Receiver::restoreCurve()
 
 void Receiver::pushSettingsBack (const juce::OSCMessage&)
 {
-    if (bottomSystemComponent == nullptr || rightComponent == nullptr || bottomPanelComponent == nullptr ||
-        leftComponent == nullptr)
-        return;
-
-    sendCommand.sendFOCommand (LfeFormat::pushedBackCodeForMode (bottomSystemComponent->getMyMode()));
-    sendCommand.sendMUCommand (rightComponent->getMuteStatus() ? 1 : 0);
-    sendCommand.sendGACommand (rightComponent->getMasterSliderValue());
-    sendCommand.sendLVCommand (1, bottomPanelComponent->getSliderValueLevel1());
-    sendCommand.sendLVCommand (3, bottomPanelComponent->getSliderValueLevel3());
-    sendCommand.sendLVCommand (5, bottomPanelComponent->getSliderValueLevel5());
-    sendCommand.sendLVCommand (7, bottomPanelComponent->getSliderValueLevel7());
-    sendCommand.sendMLCommand (LeftComponent::getMlValue());
-    sendCommand.sendNLCommand (LeftComponent::getNlValue());
-    sendCommand.sendSECommand (rightComponent->getAnalogComboValue());
-
-    // The device starts with every band unmuted, whatever the buttons show.
-    for (unsigned char band = 1; band <= 4; ++band)
-        sendCommand.sendMTCommand (band, 0);
+    if (auto* view = MainContentComponent::of (rightComponent))
+        SettingsTable::pushBack (*view);
 }
 
 void Receiver::heartbeatAnswered (const juce::OSCMessage&)

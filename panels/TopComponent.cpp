@@ -5,9 +5,9 @@
 #include "app/Globals.h"
 #include "app/MainComponent.h"
 #include "app/ParameterLoader.h"
+#include "app/SettingsTable.h"
 #include "app/WindowSystemFlush.h"
 #include "curve/CurveEditorState.h"
-#include "files/ParameterFormat.h"
 #include "link/CacheFiles.h"
 #include "lookandfeel/PanelFace.h"
 
@@ -27,85 +27,6 @@ XmlChildList allValue;
 std::unique_ptr<juce::FileChooser> makeChooser (const juce::String& pattern)
 {
     return std::make_unique<juce::FileChooser> ("Open From", CacheFiles::musicFolder(), pattern, true, false);
-}
-
-// How many measured results the measurement panel has, and its note.
-std::pair<int, juce::String> measurement (MainContentComponent& main)
-{
-    auto& panel = main.bottomMeasureComponent;
-    return {panel.getMaxNum(), panel.getTextNote()->getText()};
-}
-
-// A setting as the panels hold it now, for the parameter file.
-juce::var settingValue (MainContentComponent& main, ParameterFormat::Setting setting)
-{
-    using Setting = ParameterFormat::Setting;
-    auto& right = main.rightComponent;
-    const auto& system = main.bottomSystemComponent;
-    const auto& response = main.centerComponent.responsePage;
-    auto& bands = main.bottomPanelComponent;
-
-    switch (setting)
-    {
-    case Setting::micGain:
-        return (double)LeftComponent::getMlValue();
-    case Setting::signal:
-        return (double)LeftComponent::getNlValue();
-    case Setting::m48v:
-        return LeftComponent::getM48v();
-    case Setting::muteStatus:
-        return right.getMuteStatus();
-    case Setting::bypassStatus:
-        return right.getByPassStatus();
-    case Setting::masterValue:
-        return (double)right.getMasterSliderValue();
-    case Setting::anaAes:
-        return right.getAnalogComboValue();
-    case Setting::clockSource:
-        return system.getComboCSValue();
-    case Setting::sampleClock:
-        return system.getLabelSL();
-    case Setting::stereoFormat:
-        return system.getComboSFValue();
-    case Setting::with:
-        return system.getComboSubValue();
-    case Setting::amptitude:
-        return system.getComboFilterValue();
-    case Setting::red:
-        return response.getCurrentPosRed();
-    case Setting::green:
-        return response.getCurrentPosGreen();
-    case Setting::blue:
-        return response.getCurrentPosBlue();
-    case Setting::m1mute:
-        return bands.getM1Mute();
-    case Setting::m2mute:
-        return bands.getM2Mute();
-    case Setting::m3mute:
-        return bands.getM3Mute();
-    case Setting::m4mute:
-        return bands.getM4Mute();
-    case Setting::freq1:
-        return bands.getFreq1();
-    case Setting::freq2:
-        return bands.getFreq2();
-    case Setting::freq3:
-        return bands.getFreq3();
-    case Setting::level1:
-        return (double)bands.getSliderValueLevel1();
-    case Setting::level3:
-        return (double)bands.getSliderValueLevel3();
-    case Setting::level5:
-        return (double)bands.getSliderValueLevel5();
-    case Setting::level7:
-        return (double)bands.getSliderValueLevel7();
-    case Setting::maxNum:
-        return measurement (main).first;
-    case Setting::textNote:
-        return measurement (main).second;
-    }
-
-    return {};
 }
 
 // How long one heartbeat waits for its answer, and the pause between passes.
@@ -509,7 +430,7 @@ void TopComponent::startParameterSave (juce::File file)
 {
     SavePara (file);
     auto* main = MainContentComponent::of (this);
-    const auto maxNum = main != nullptr ? measurement (*main).first : 0;
+    const auto maxNum = main != nullptr ? main->bottomMeasureComponent.getMaxNum() : 0;
 
     // The thread deletes itself once it has told the user the outcome.
     (new DemoBackgroundThread (maxNum, chosenSave, std::move (allValue)))->launchThread();
@@ -527,9 +448,7 @@ int TopComponent::SavePara (juce::File& file)
 
     allValue.add (CurveEditorState::of (main->centerComponent.curveDesignPage.curveEditor).children());
 
-    for (const auto& element : ParameterFormat::settings)
-        allValue.add (element.tag, element.attribute,
-                      ParameterFormat::textOf (element.kind, settingValue (*main, element.setting)));
+    SettingsTable::save (*main, allValue);
 
     return 1;
 }
