@@ -48,6 +48,11 @@ void KorvadApplication::initialise (const juce::String&)
 
     chooseDefaultTypeface();
 
+    // Before any window (the box below too), so that no event of it can
+    // wait unseen.
+    queueWake = std::make_unique<WindowQueueWake>();
+    displayLossExit = std::make_unique<DisplayLossExit> ([this] { endForLostDisplay(); });
+
     if (musicFolderLock->getState() == MusicFolderLock::State::heldElsewhere)
     {
         refuseSecondStart();
@@ -60,9 +65,6 @@ void KorvadApplication::initialise (const juce::String&)
     if (musicFolderLock->getState() == MusicFolderLock::State::held)
         BlockWriter::removeLeftRuns();
 
-    // Before the window, so that no event of it can wait unseen.
-    queueWake = std::make_unique<WindowQueueWake>();
-    displayLossExit = std::make_unique<DisplayLossExit> ([this] { endForLostDisplay(); });
     mainWindow.reset (new MainWindow (getApplicationName()));
 }
 
