@@ -1,6 +1,8 @@
 #include "app/KorvadApplication.h"
 #include "app/MainComponent.h"
 #include "link/BlockWriter.h"
+#include "link/CacheFiles.h"
+#include "link/Receiver.h"
 
 #include "BinaryData.h"
 
@@ -14,6 +16,8 @@ const juce::String KorvadApplication::getApplicationVersion()
 }
 bool KorvadApplication::moreThanOneInstanceAllowed()
 {
+    // The framework's check is one per machine; one per Music folder is
+    // kept by MusicFolderLock instead.
     return true;
 }
 
@@ -36,13 +40,31 @@ void KorvadApplication::chooseDefaultTypeface()
 
 void KorvadApplication::initialise (const juce::String&)
 {
-    // Runs an application that was killed never ended are of no use now.
-    BlockWriter::removeLeftRuns();
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
 
+    // Before anything in the Music folder is touched: a second application
+    // there would remove the first one's open runs and lose their results.
+    musicFolderLock = std::make_unique<MusicFolderLock> (CacheFiles::musicFolder());
+
     chooseDefaultTypeface();
-    // Before the window, so that no event of it can wait unseen.
+
+    // Before any window (the box below too), so that no event of it can
+    // wait unseen.
     queueWake = std::make_unique<WindowQueueWake>();
+    displayLossExit = std::make_unique<DisplayLossExit> ([this] { endForLostDisplay(); });
+
+    if (musicFolderLock->getState() == MusicFolderLock::State::heldElsewhere)
+    {
+        refuseSecondStart();
+        return;
+    }
+
+    // Only under the lock: elsewhere the hidden files could be another
+    // application's open runs. Runs an application that was killed never
+    // ended are of no use now.
+    if (musicFolderLock->getState() == MusicFolderLock::State::held)
+        BlockWriter::removeLeftRuns();
+
     mainWindow.reset (new MainWindow (getApplicationName()));
 }
 
@@ -51,6 +73,36 @@ void KorvadApplication::shutdown()
     mainWindow = nullptr;
     queueWake = nullptr;
     quitSignals = nullptr;
+    // Last: closing the windows still talks to the display, which may be
+    // going (a quit signal at log-out).
+    displayLossExit = nullptr;
+    musicFolderLock = nullptr;
+}
+
+void KorvadApplication::endForLostDisplay()
+{
+    // The open run is the message thread's; elsewhere it is left to the
+    // clean-up below.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        Receiver::blockWriter.abandonRun();
+
+    if (musicFolderLock != nullptr && musicFolderLock->getState() == MusicFolderLock::State::held)
+        BlockWriter::removeLeftRuns();
+}
+
+void KorvadApplication::refuseSecondStart()
+{
+    setApplicationReturnValue (1);
+
+    auto options = juce::MessageBoxOptions()
+                       .withIconType (juce::MessageBoxIconType::WarningIcon)
+                       .withTitle ("Already running")
+                       .withMessage ("Harmoset is already running for the Music folder\n" +
+                                     CacheFiles::musicFolder().getFullPathName() +
+                                     "\n\nUse the window that is open. This one closes and changes nothing.")
+                       .withButton ("OK");
+
+    juce::AlertWindow::showAsync (options, [this] (int) { quit(); });
 }
 
 void KorvadApplication::anotherInstanceStarted (const juce::String&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DisplayLossExit.h"
+#include "app/MusicFolderLock.h"
 #include "app/QuitSignals.h"
 #include "app/WindowQueueWake.h"
 
@@ -35,6 +37,15 @@ public:
     static void chooseDefaultTypeface();
 
 private:
+    // Ends what this application has open in the Music folder, just before
+    // the process leaves because its display has gone.
+    void endForLostDisplay();
+
+    // Says that another application has the Music folder, then quits.
+    void refuseSecondStart();
+
+    std::unique_ptr<MusicFolderLock> musicFolderLock;
+    std::unique_ptr<DisplayLossExit> displayLossExit;
     std::unique_ptr<WindowQueueWake> queueWake;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignals> quitSignals;

@@ -16,7 +16,21 @@ constexpr std::array<int, 3> quitSignals{SIGTERM, SIGHUP, SIGINT};
 volatile std::sig_atomic_t writeEnd = -1;
 
 std::array<struct sigaction, quitSignals.size()> earlier{};
+
+// Those the process was started with ignored (see noteIgnoredSignals).
+std::array<bool, quitSignals.size()> ignoredAtStart{};
 } // namespace
+
+void QuitSignals::noteIgnoredSignals()
+{
+    for (size_t i = 0; i < quitSignals.size(); ++i)
+    {
+        struct sigaction now
+        {
+        };
+        ignoredAtStart[i] = ::sigaction (quitSignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+    }
+}
 
 QuitSignals::QuitSignals (std::function<void()> q) : quit (std::move (q))
 {
@@ -47,8 +61,22 @@ QuitSignals::QuitSignals (std::function<void()> q) : quit (std::move (q))
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
 
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+
+    // One ignored when the application started stays ignored: nohup ignores
+    // SIGHUP so that the application outlives its terminal, and a shell
+    // ignores SIGINT for what it starts in the background. The framework's
+    // own SIGINT handler, set since, goes too.
     for (size_t i = 0; i < quitSignals.size(); ++i)
-        ::sigaction (quitSignals[i], &action, &earlier[i]);
+    {
+        ::sigaction (quitSignals[i], nullptr, &earlier[i]);
+        const auto ignored = ignoredAtStart[i] || earlier[i].sa_handler == SIG_IGN;
+        ::sigaction (quitSignals[i], ignored ? &ignore : &action, nullptr);
+    }
 }
 
 QuitSignals::~QuitSignals()
@@ -57,7 +85,8 @@ QuitSignals::~QuitSignals()
         return;
 
     for (size_t i = 0; i < quitSignals.size(); ++i)
-        ::sigaction (quitSignals[i], &earlier[i], nullptr);
+        if (! ignoredAtStart[i])
+            ::sigaction (quitSignals[i], &earlier[i], nullptr);
 
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
     ::close (writeEnd);

@@ -350,11 +350,28 @@ void TopComponent::run()
             sendCommand.sendNetStatus();
             const auto answered = waitForAnswer();
 
-            // Refused only while the bar is being destroyed: then nothing is touched.
-            const juce::MessageManagerLock lock (this);
+            if (threadShouldExit())
+                break;
 
-            if (lock.lockWasGained())
-                showHeartbeat (answered);
+            // Shown by the message thread, which wakes this one once it has:
+            // a stalled message thread holds the beats (one outcome for the
+            // whole stall, as the answers wait on it too), and a bar that
+            // goes meanwhile ends the wait and drops the outcome.
+            const auto posted = juce::MessageManager::callAsync (
+                [bar = self, answered]
+                {
+                    if (auto* b = bar.getComponent())
+                    {
+                        b->showHeartbeat (answered);
+                        b->notify();
+                    }
+                });
+
+            if (posted)
+                wait (-1);
+
+            if (threadShouldExit())
+                break;
         }
 
         wait (pauseMs);

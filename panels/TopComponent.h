@@ -37,7 +37,7 @@ public:
     static void alertBoxResultChosen (int result, TopComponent* bar);
 
     // Shows the outcome of one heartbeat on the lights and counts the
-    // misses. Runs on the message thread or under its lock.
+    // misses. Runs on the message thread.
     void showHeartbeat (bool answered);
 
     int SaveCurveFile();
@@ -82,6 +82,9 @@ private:
     std::array<juce::Label*, 4> unitNames();
 
     bool waitForAnswer();
+
+    // Made on the message thread, copied by the thread for what it posts.
+    const juce::Component::SafePointer<TopComponent> self{this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopComponent)
 };

@@ -54,6 +54,13 @@ public:
         sync (display, 0);
     }
 
+    // A press or a release alone: one event; returns once the server has sent it.
+    void pressButton (bool down)
+    {
+        button (display, 1, down ? 1 : 0, 0);
+        sync (display, 0);
+    }
+
     // Returns once the server has handled the click and sent its events.
     void clickAt (juce::Point<int> p)
     {
@@ -73,6 +80,17 @@ private:
     int (*raiseWindow) (void*, unsigned long) = nullptr;
     int (*motion) (void*, int, int, int, unsigned long) = nullptr;
     int (*button) (void*, unsigned, int, unsigned long) = nullptr;
+};
+
+// A window that counts what reaches it and never repaints: a repaint brings
+// events of its own, which would wake the loop for a lone one.
+class PressCounter : public juce::Component
+{
+public:
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+    void mouseUp (const juce::MouseEvent&) override { ++releases; }
+
+    int presses = 0, releases = 0;
 };
 } // namespace
 
@@ -126,5 +144,52 @@ TEST (WindowQueueWake, AClickReadAlongWithAReplyIsHandledAtOnce)
 
         ASSERT_EQ (clicks, round) << "the click stayed in the library's queue";
         pumpMessages (300); // the button's own repaint and release
+    }
+}
+
+// Each round brings one event alone into the library's queue, as above: a
+// press, then a release, and again. The loop must learn of each by itself;
+// a wake for every other event only, or none while a single one waits,
+// leaves one of them unhandled.
+TEST (WindowQueueWake, ALoneEventReadAlongWithAReplyIsHandledAtOnce)
+{
+    ServerPointer pointer;
+    ASSERT_TRUE (pointer.isOpen()) << "no X test extension";
+
+    WindowQueueWake wake;
+    ASSERT_TRUE (wake.isActive());
+
+    PressCounter target;
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    target.setBounds (screen.getRight() - 100, screen.getBottom() - 40, 90, 30);
+    target.setOpaque (true);
+    target.addToDesktop (0);
+    target.setVisible (true);
+    pumpMessages (300);
+
+    pointer.raise (target);
+    pointer.moveTo (target.getScreenBounds().getCentre());
+    pumpMessages (300); // the pointer's entry
+
+    for (int round = 1; round <= 4; ++round)
+    {
+        const auto down = round % 2 == 1;
+        SCOPED_TRACE (juce::String (down ? "press " : "release ") + juce::String ((round + 1) / 2));
+
+        juce::MessageManager::callAsync (
+            [&pointer, down]
+            {
+                pointer.pressButton (down);
+                juce::Desktop::getMousePosition();
+            });
+
+        const auto handled = [&target, round] { return target.presses + target.releases == round; };
+        const auto end = juce::Time::getMillisecondCounter() + 1000;
+
+        while (! handled() && juce::Time::getMillisecondCounter() < end)
+            pumpMessages (10);
+
+        ASSERT_TRUE (handled()) << "the event stayed in the library's queue";
+        pumpMessages (100);
     }
 }

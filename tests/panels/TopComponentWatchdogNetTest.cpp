@@ -239,3 +239,21 @@ TEST_F (WatchdogThread, ClosingEndsTheThreadPromptlyWhereverItWaits)
         device.drain (10);
     }
 }
+
+// The outcome of a beat is shown by the message thread, and the next beat
+// waits for that: while the message thread is held (no answer could reach
+// the watchdog then either) no further beat is sent, and the stall counts
+// as one miss, not as one per beat it outlasted.
+TEST_F (WatchdogThread, AStalledMessageThreadHoldsTheBeatsToOneMiss)
+{
+    choose (1);
+    ASSERT_TRUE (awaitLetters ("NS"));
+
+    juce::Thread::sleep (3500); // long enough for two more beats
+    EXPECT_FALSE (device.drainLetters (0).contains ("NS"));
+
+    pumpMessages (300);
+    EXPECT_EQ (bar->missedBeats, 1);
+    for (auto* light : lightsOf (*bar))
+        EXPECT_EQ (shownColours (*light), missedColours);
+}
