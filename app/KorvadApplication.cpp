@@ -1,4 +1,5 @@
 #include "app/KorvadApplication.h"
+#include "app/DemoBackgroundThread.h"
 #include "app/MainComponent.h"
 #include "link/BlockWriter.h"
 
@@ -38,6 +39,7 @@ void KorvadApplication::initialise (const juce::String&)
 {
     // Runs an application that was killed never ended are of no use now.
     BlockWriter::removeLeftRuns();
+    FileReplacer::removeLeftovers (juce::File::getSpecialLocation (juce::File::userMusicDirectory));
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
 
     chooseDefaultTypeface();
@@ -57,7 +59,10 @@ void KorvadApplication::anotherInstanceStarted (const juce::String&) {}
 
 void KorvadApplication::systemRequestedQuit()
 {
-    quit();
+    // A parameter save under way ends first (bounded), so that the save the
+    // user asked for is neither cut nor dropped without a word.
+    if (! DemoBackgroundThread::quitAfterSave ([] { quit(); }))
+        quit();
 }
 
 KorvadApplication::MainWindow::MainWindow (juce::String)
