@@ -85,12 +85,12 @@ bool DemoBackgroundThread::quitAfterSave (std::function<void()> quit, int waitMs
         return true;
 
     current->quitWhenDone = std::move (quit);
-    const auto* save = current;
+    const auto save = current->number;
 
     juce::Timer::callAfterDelay (waitMs,
                                  [save]
                                  {
-                                     if (current == save && save->quitWhenDone)
+                                     if (current != nullptr && current->number == save && current->quitWhenDone)
                                          current->stopForQuit();
                                  });
     return true;

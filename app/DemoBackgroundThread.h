@@ -67,5 +67,9 @@ private:
 
     static inline DemoBackgroundThread* current = nullptr;
 
+    // Tells saves apart, unlike their addresses, which a later one may reuse.
+    static inline int saves = 0;
+    const int number = ++saves;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoBackgroundThread)
 };
