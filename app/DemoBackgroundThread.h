@@ -25,9 +25,10 @@ public:
     // Collects the cache files' words and writes the file.
     void saveBinFile();
 
-    // How long a quit waits for a save under way: a full-size save takes
-    // about a second (tools/bench save_bench), so this leaves room for a
-    // slow disk and stays far inside the time a session's end gives a
+    // How long a quit waits for a save under way: a save of today's 3 MB
+    // takes some 20 ms (tools/bench save_bench), of the largest file (25
+    // MiB) well under a second, so this leaves room for a slow disk or a
+    // network folder and stays far inside the time a session's end gives a
     // process before it is killed (systemd: 90 s).
     static constexpr int quitWaitMs = 10000;
 
