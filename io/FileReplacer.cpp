@@ -219,6 +219,36 @@ Stop stopFor (int error)
     }
 }
 
+constexpr char newFileEnd[] = ".saving";
+constexpr size_t newFileEndBytes = sizeof (newFileEnd) - 1;
+
+// The dot before the tag, its eight digits, and the end.
+constexpr size_t tagBytes = 1 + 8 + newFileEndBytes;
+
+// See FileReplacer::newFileName; in bytes, as the system takes a name,
+// whether or not it is valid UTF-8.
+std::string hiddenName (const std::string& leaf, juce::uint32 tag)
+{
+    auto keep = std::min (leaf.size(), (size_t)NAME_MAX - 1 - tagBytes);
+
+    while (keep > 0 && keep < leaf.size() && (leaf[keep] & 0xc0) == 0x80)
+        --keep;
+
+    char digits[9];
+    std::snprintf (digits, sizeof (digits), "%08x", (unsigned)tag);
+    return "." + leaf.substr (0, keep) + "." + digits + newFileEnd;
+}
+
+// True for a name hiddenName gives.
+bool isHiddenName (const std::string& n)
+{
+    if (n.size() < 2 + tagBytes || n.front() != '.' ||
+        n.compare (n.size() - newFileEndBytes, newFileEndBytes, newFileEnd) != 0 || n[n.size() - tagBytes] != '.')
+        return false;
+
+    return n.find_first_not_of ("0123456789abcdef", n.size() - tagBytes + 1) == n.size() - newFileEndBytes;
+}
+
 // Makes the new file beside `path` for `plan`: open for reading and
 // writing (it is read back when it has to be written in place after all),
 // and open to its owner alone while an old file's bits wait for it. -1 with
@@ -246,12 +276,12 @@ int createNew (const std::string& path, const FileReplacer::Plan& plan, bool rep
         return open();
     }
 
-    const auto leaf = juce::String::fromUTF8 (path.c_str() + path.rfind ('/') + 1);
+    const auto leaf = path.substr (path.rfind ('/') + 1);
     juce::Random random;
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        created = folderOf (path) + FileReplacer::newFileName (leaf, (juce::uint32)random.nextInt()).toStdString();
+        created = folderOf (path) + hiddenName (leaf, (juce::uint32)random.nextInt());
         const auto fd = open();
 
         if (fd >= 0 || error != EEXIST)
@@ -617,38 +647,14 @@ FileReplacer::Outcome FileReplacer::replaceOrOverwrite (const juce::File& target
     return {stop == Stop::failed, why};
 }
 
-namespace
-{
-constexpr char newFileEnd[] = ".saving";
-constexpr size_t newFileEndBytes = sizeof (newFileEnd) - 1;
-
-// The dot before the tag, its eight digits, and the end.
-constexpr size_t tagBytes = 1 + 8 + newFileEndBytes;
-} // namespace
-
 juce::String FileReplacer::newFileName (const juce::String& targetName, juce::uint32 tag)
 {
-    std::string leaf (targetName.toRawUTF8());
-    auto keep = std::min (leaf.size(), (size_t)NAME_MAX - 1 - tagBytes);
-
-    while (keep > 0 && keep < leaf.size() && (leaf[keep] & 0xc0) == 0x80)
-        --keep;
-
-    char digits[9];
-    std::snprintf (digits, sizeof (digits), "%08x", (unsigned)tag);
-    return juce::String::fromUTF8 (("." + leaf.substr (0, keep) + "." + digits + newFileEnd).c_str());
+    return juce::String::fromUTF8 (hiddenName (targetName.toStdString(), tag).c_str());
 }
 
 bool FileReplacer::isNewFileName (const juce::String& name)
 {
-    const std::string n (name.toRawUTF8());
-
-    if (n.size() < 2 + tagBytes || n.front() != '.' ||
-        n.compare (n.size() - newFileEndBytes, newFileEndBytes, newFileEnd) != 0 || n[n.size() - tagBytes] != '.')
-        return false;
-
-    const auto digits = n.substr (n.size() - tagBytes + 1, 8);
-    return digits.find_first_not_of ("0123456789abcdef") == std::string::npos;
+    return isHiddenName (name.toRawUTF8());
 }
 
 void FileReplacer::removeLeftovers (const juce::File& folder)
@@ -666,8 +672,8 @@ void FileReplacer::removeLeftovers (const juce::File& folder)
         {
         };
 
-        if (isNewFileName (juce::String::fromUTF8 (entry->d_name)) &&
-            ::fstatat (fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG (st.st_mode))
+        if (isHiddenName (entry->d_name) && ::fstatat (fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG (st.st_mode))
             ::unlinkat (fd, entry->d_name, 0);
     }
 
