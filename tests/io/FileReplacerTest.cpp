@@ -471,6 +471,11 @@ TEST_F (FileReplacerTest, WhereNoNewFileCanBeMadeAFileIsWrittenInPlace)
         EXPECT_EQ (InChildProcess::asOtherUser ([this] { return inPlaceProblems (folder); }), "") << "another user";
         EXPECT_EQ (namesIn (folder), "link.bin there.bin");
     }
+
+    // Where the folder itself is missing, nothing can be opened either.
+    const auto outcome = FileReplacer::replaceOrOverwrite (folder.getChildFile ("gone/new.bin"), text ("new"));
+    EXPECT_FALSE (outcome.opened);
+    EXPECT_FALSE (folder.getChildFile ("gone").exists());
 }
 
 // In a sticky folder open to all, a user may make files but not rename one
