@@ -1,4 +1,5 @@
 #include "app/KorvadApplication.h"
+#include "app/DemoBackgroundThread.h"
 #include "app/MainComponent.h"
 #include "link/BlockWriter.h"
 #include "link/CacheFiles.h"
@@ -63,7 +64,10 @@ void KorvadApplication::initialise (const juce::String&)
     // application's open runs. Runs an application that was killed never
     // ended are of no use now.
     if (musicFolderLock->getState() == MusicFolderLock::State::held)
+    {
         BlockWriter::removeLeftRuns();
+        FileReplacer::removeLeftovers (CacheFiles::musicFolder());
+    }
 
     mainWindow.reset (new MainWindow (getApplicationName()));
 }
@@ -86,8 +90,12 @@ void KorvadApplication::endForLostDisplay()
     if (juce::MessageManager::existsAndIsCurrentThread())
         Receiver::blockWriter.abandonRun();
 
+    // A save cut short by the ending leaves its hidden new file: it goes too.
     if (musicFolderLock != nullptr && musicFolderLock->getState() == MusicFolderLock::State::held)
+    {
         BlockWriter::removeLeftRuns();
+        FileReplacer::removeLeftovers (CacheFiles::musicFolder());
+    }
 }
 
 void KorvadApplication::refuseSecondStart()
@@ -109,7 +117,10 @@ void KorvadApplication::anotherInstanceStarted (const juce::String&) {}
 
 void KorvadApplication::systemRequestedQuit()
 {
-    quit();
+    // A parameter save under way ends first (bounded), so that the save the
+    // user asked for is neither cut nor dropped without a word.
+    if (! DemoBackgroundThread::quitAfterSave ([] { quit(); }))
+        quit();
 }
 
 KorvadApplication::MainWindow::MainWindow (juce::String)

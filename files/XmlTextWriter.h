@@ -36,11 +36,12 @@ public:
     // fails with `reason`. Nothing should be written after it.
     void abandon (const juce::String& reason);
 
-    // Writes the document into `target` through a temporary file beside it
+    // Writes the document into `target` through a hidden new file beside it
     // that replaces the target only once everything is on disk, so a
-    // failure or a crash never leaves a half-written file (see
-    // FileReplacer: a link is followed, mode, owner and group are kept). The
-    // result names the reason of a failure.
+    // failure or a crash never leaves a half-written file; where the folder
+    // refuses that, the target is written in place (see FileReplacer: a link
+    // is followed, mode, owner and group are kept). The result names the
+    // reason of a failure.
     static juce::Result writeFile (const juce::File& target, const juce::String& rootTag,
                                    const std::function<void (XmlTextWriter&)>& writeChildren);
 

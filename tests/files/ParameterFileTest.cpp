@@ -252,5 +252,5 @@ TEST_F (ParameterFiles, ASaveToldToStopLeavesTheFileAsItWas)
         EXPECT_EQ (read, stopAt / 2) << stopAt;
     }
 
-    EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty());
+    EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*.saving").isEmpty());
 }

@@ -328,7 +328,7 @@ TEST_F (ParameterLoad, AResultNameThatIsNoRegularFileIsNeitherWrittenNorSentNorR
         };
         ASSERT_EQ (::lstat (resultFile (2).getFullPathName().toRawUTF8(), &st), 0) << name;
         EXPECT_FALSE (S_ISREG (st.st_mode)) << name;
-        EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty()) << name;
+        EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*.saving").isEmpty()) << name;
 
         closeAllAlerts();
         pumpMessages();
@@ -428,7 +428,7 @@ TEST_F (ParameterLoad, AResultFileTheDiskRefusesKeepsWhatItHeldAndIsReportedOnce
         EXPECT_EQ (resultFile (1).loadFileAsString(), "earlier one") << c.name;
         EXPECT_EQ (resultFile (11).getSize(), c.leftHasWords ? 14 : 0) << c.name;
         EXPECT_EQ (resultFile (12).getSize(), 0) << c.name;
-        EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty()) << c.name;
+        EXPECT_TRUE (music.music().findChildFiles (juce::File::findFiles, false, "*.saving").isEmpty()) << c.name;
 
         EXPECT_EQ (shownAlertTexts().joinIntoString ("|"),
                    "Failed to save file.... There was an error while trying to save the file: \n" +

@@ -5,6 +5,7 @@
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempMusicFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,22 @@ struct HeldSave : public DemoBackgroundThread
     void run() override
     {
         while (! threadShouldExit())
+            wait (10);
+
+        DemoBackgroundThread::run();
+    }
+};
+
+// A save held at its start until it is released (or stopped).
+struct GatedSave : public DemoBackgroundThread
+{
+    using DemoBackgroundThread::DemoBackgroundThread;
+
+    static inline std::atomic<bool> released{false};
+
+    void run() override
+    {
+        while (! released && ! threadShouldExit())
             wait (10);
 
         DemoBackgroundThread::run();
@@ -251,4 +268,92 @@ TEST_F (ParameterSave, ASaveStoppedBeforeItsEndNeverSaysOk)
     EXPECT_FALSE (shown.contains (" . save parameter ok!"));
     EXPECT_EQ (shown, juce::StringArray (" . You pressed cancel!")) << shown.joinIntoString ("|");
     EXPECT_EQ (file.loadFileAsString(), "an earlier save");
+}
+
+// A save into a folder where no new file can be made, over a file the user
+// may write, writes the file in place.
+TEST_F (ParameterSave, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace)
+{
+    const auto folder = music.music().getSiblingFile ("chosen");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("room.parameter");
+    ASSERT_TRUE (target.replaceWithText ("an earlier save"));
+
+    {
+        const ReadOnlyFolder readOnly (folder);
+
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "no folder can be made read-only here";
+
+        EXPECT_EQ (save (target), juce::StringArray (" "));
+    }
+
+    EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
+    const auto root = parse (target);
+    ASSERT_NE (root, nullptr);
+    EXPECT_NE (root->getChildByName ("textNote"), nullptr);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    folder.deleteRecursively();
+}
+
+// A quit asked for while a save runs (a signal, the close button) waits for
+// the save to end, then quits; no box is left to show over a closing
+// window, and nothing but the saved file is left.
+TEST_F (ParameterSave, AQuitDuringASaveWaitsForItsEnd)
+{
+    ASSERT_TRUE (file.replaceWithText ("an earlier save"));
+    EXPECT_FALSE (DemoBackgroundThread::quitAfterSave ([] {}));
+
+    GatedSave::released = false;
+    (new GatedSave (0, file, XmlChildList().add ("s", "v", "1")))->launchThread();
+    pumpMessages (100);
+
+    int quits = 0;
+    EXPECT_TRUE (DemoBackgroundThread::quitAfterSave ([&quits] { ++quits; }));
+    EXPECT_TRUE (DemoBackgroundThread::quitAfterSave ([&quits] { quits += 10; }));
+    pumpMessages (300);
+    EXPECT_EQ (quits, 0);
+    EXPECT_EQ (file.loadFileAsString(), "an earlier save");
+
+    GatedSave::released = true;
+
+    for (int i = 0; i < 250 && quits == 0; ++i)
+        pumpMessages (20);
+
+    EXPECT_EQ (quits, 1);
+    EXPECT_FALSE (DemoBackgroundThread::isSaving());
+    const auto root = parse (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_NE (root->getChildByName ("s"), nullptr);
+    EXPECT_EQ (music.music().findChildFiles (juce::File::findFiles, false, "*.saving").size(), 0);
+    EXPECT_FALSE (shownAlertTitles().contains (" "));
+    EXPECT_FALSE (DemoBackgroundThread::quitAfterSave ([] {}));
+}
+
+// A save still running when the quit's wait is over is stopped: its new
+// file goes, the file keeps its earlier content, and the quit follows.
+TEST_F (ParameterSave, ASaveThatOutlastsTheQuitsWaitIsStoppedAndLeavesNothing)
+{
+    ASSERT_TRUE (file.replaceWithText ("an earlier save"));
+    GatedSave::released = false;
+    (new GatedSave (0, file, XmlChildList().add ("s", "v", "1")))->launchThread();
+    pumpMessages (100);
+
+    int quits = 0;
+    const auto asked = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (DemoBackgroundThread::quitAfterSave ([&quits] { ++quits; }, 400));
+
+    for (int i = 0; i < 250 && quits == 0; ++i)
+        pumpMessages (20);
+
+    EXPECT_EQ (quits, 1);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - asked, 400u);
+    EXPECT_FALSE (DemoBackgroundThread::isSaving());
+
+    // Stopped, not merely left behind: let go now, it would still write.
+    GatedSave::released = true;
+    pumpMessages (500);
+    EXPECT_EQ (file.loadFileAsString(), "an earlier save");
+    EXPECT_EQ (music.music().findChildFiles (juce::File::findFiles, false, "*.saving").size(), 0);
+    EXPECT_EQ (music.music().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
 }

@@ -328,6 +328,6 @@ TEST (XmlTextWriter, ANameThatIsNoRegularFileIsLeftAlone)
     EXPECT_TRUE (S_ISFIFO (st.st_mode));
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_TRUE (loop.isSymbolicLink());
-    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*_temp*").isEmpty());
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*.saving").isEmpty());
     folder.deleteRecursively();
 }
