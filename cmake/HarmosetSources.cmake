@@ -21,7 +21,7 @@ set (HARMOSET_GUI_FOLDERS app panels curve lookandfeel)
 # panels and the link's alert boxes).
 set (harmoset_windowed_link_units
     ${HARMOSET_ROOT}/link/Command.cpp
-    ${HARMOSET_ROOT}/link/LostRunAlert.cpp
+    ${HARMOSET_ROOT}/app/LostRunAlert.cpp
     ${HARMOSET_ROOT}/link/Receiver.cpp
     ${HARMOSET_ROOT}/link/ReplyGate.cpp)
 

@@ -4,7 +4,7 @@
 #include <juce_osc/juce_osc.h>
 
 #include "link/BlockWriter.h"
-#include "link/LostRunAlert.h"
+#include "app/LostRunAlert.h"
 #include "link/ReplyGate.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
-#include "link/LostRunAlert.h"
+#include "app/LostRunAlert.h"
 #include "link/Receiver.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CacheBlocks.h"

@@ -1,4 +1,4 @@
-#include "link/LostRunAlert.h"
+#include "app/LostRunAlert.h"
 
 juce::String LostRunAlert::title()
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/LostRunAlert.h"
+#include "app/LostRunAlert.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/MessagePump.h"
 
