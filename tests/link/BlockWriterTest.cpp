@@ -63,8 +63,8 @@ TEST_F (BlockWriterFixture, ResultHeaderDataAndEndMarkerMakeTheResultFile)
         send ({payload (1024, i)});
     send ({payload (480, 7), marker (187)});
 
-    EXPECT_FALSE (writer.isFilling());
-    EXPECT_EQ (writer.getDisplayMode(), 3);
+    EXPECT_FALSE (writer.hasOpenRun());
+    EXPECT_EQ (writer.lastResultTrace(), 3);
 
     const auto file = contents ("reveivefft3.bin");
     ASSERT_EQ (file.getSize(), 5608u);
@@ -89,27 +89,27 @@ TEST_F (BlockWriterFixture, EachOpeningMarkerFillsItsOwnFile)
     for (const auto& c : cases)
     {
         send ({marker (c.marker), payload (56, c.marker), marker (85)});
-        EXPECT_FALSE (writer.isFilling()) << c.name;
+        EXPECT_FALSE (writer.hasOpenRun()) << c.name;
         EXPECT_TRUE (contents (c.name) == payload (56, c.marker)) << c.name;
     }
 
     send ({resultHeader (11, 1400), marker (85), resultHeader (12, 1400), marker (187)});
     EXPECT_TRUE (contents ("reveivefft11.bin") == ints ({11, 1400}));
     EXPECT_TRUE (contents ("reveivefft12.bin") == ints ({12, 1400}));
-    EXPECT_EQ (writer.getDisplayMode(), 12);
+    EXPECT_EQ (writer.lastResultTrace(), 12);
 }
 
 TEST_F (BlockWriterFixture, BlocksOfFourBytesAreMarkersAndTwelveBytesOnlyWith170AreHeaders)
 {
     // 4 bytes after marker 51 are a marker: 85 closes the amplitude file.
     send ({marker (51), payload (8), ints ({85}), payload (16)});
-    EXPECT_FALSE (writer.isFilling());
+    EXPECT_FALSE (writer.hasOpenRun());
     EXPECT_TRUE (contents ("amplitude") == payload (8));
 
     // A 12-byte block whose first word is 5 is data like any other.
     send ({marker (17), ints ({5, 6, 7}), marker (85)});
     EXPECT_TRUE (contents ("reg") == ints ({5, 6, 7}));
-    EXPECT_EQ (writer.getDisplayMode(), 0);
+    EXPECT_EQ (writer.lastResultTrace(), 0);
 }
 
 TEST_F (BlockWriterFixture, MarkerWhileAFileIsOpenClosesItWithWhatItHolds)
@@ -127,7 +127,7 @@ TEST_F (BlockWriterFixture, MarkerWhileAFileIsOpenClosesItWithWhatItHolds)
 TEST_F (BlockWriterFixture, OutsideARunNothingIsWritten)
 {
     send ({marker (85), marker (187), marker (204), payload (100), marker (99), ints ({1, 2, 3}), payload (0)});
-    EXPECT_FALSE (writer.isFilling());
+    EXPECT_FALSE (writer.hasOpenRun());
     EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
 
     // 204 is the calibration upload's marker: it closes nothing either.
@@ -149,12 +149,12 @@ TEST_F (BlockWriterFixture, ResultsOfTracesNeverReadMakeNoFileAndAreSkippedToThe
     EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
 
     // The display mode still takes each header's number.
-    EXPECT_EQ (writer.getDisplayMode(), std::numeric_limits<int>::max());
+    EXPECT_EQ (writer.lastResultTrace(), std::numeric_limits<int>::max());
 
     // Such a header closes the file being filled; the blocks after it go nowhere.
     send ({resultHeader (5, 1400), payload (8), resultHeader (13, 1400), payload (24), marker (187)});
     EXPECT_EQ (contents ("reveivefft5.bin").getSize(), 16u);
-    EXPECT_EQ (writer.getDisplayMode(), 13);
+    EXPECT_EQ (writer.lastResultTrace(), 13);
     EXPECT_EQ (filesInMusic(), juce::StringArray ("reveivefft5.bin"));
 
     // 1 and 12, the first and last read, are kept.
@@ -166,8 +166,8 @@ TEST_F (BlockWriterFixture, AFileThatCannotBeCreatedDropsItsRun)
 {
     music.music().deleteRecursively();
     send ({marker (17), payload (56), resultHeader (4, 1400), payload (56)});
-    EXPECT_FALSE (writer.isFilling());
-    EXPECT_EQ (writer.getDisplayMode(), 4);
+    EXPECT_FALSE (writer.hasOpenRun());
+    EXPECT_EQ (writer.lastResultTrace(), 4);
 
     music.music().createDirectory();
     send ({payload (56), marker (85)});
@@ -195,7 +195,7 @@ TEST_F (BlockWriterFixture, ACacheFileChangesOnlyWhenItsRunEnds)
         put ("reg", ints ({1, 2, 3}));
 
         send ({marker (17), payload (20), payload (20, 20)});
-        EXPECT_TRUE (writer.isFilling());
+        EXPECT_TRUE (writer.hasOpenRun());
         EXPECT_TRUE (contents ("reg") == ints ({1, 2, 3}));
 
         writer.write (c.blocks.front());
@@ -204,7 +204,7 @@ TEST_F (BlockWriterFixture, ACacheFileChangesOnlyWhenItsRunEnds)
         for (size_t i = 1; i < c.blocks.size(); ++i)
             writer.write (c.blocks[i]);
 
-        EXPECT_FALSE (writer.isFilling());
+        EXPECT_FALSE (writer.hasOpenRun());
         EXPECT_TRUE (contents ("reg") == payload (40));
         EXPECT_FALSE (filesInMusic().joinIntoString (",").contains (".part")) << filesInMusic().joinIntoString (",");
     }
@@ -231,7 +231,7 @@ TEST_F (BlockWriterFixture, ARunThatNeverEndsIsDiscarded)
             if (! destroyed)
             {
                 unit.abandonRun();
-                EXPECT_FALSE (unit.isFilling());
+                EXPECT_FALSE (unit.hasOpenRun());
                 unit.write (payload (1024, 2));
                 unit.write (marker (187));
                 unit.abandonRun();
@@ -334,7 +334,7 @@ TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
                 sent.append (block.getData(), block.getSize());
         }
 
-        EXPECT_TRUE (writer.isFilling());
+        EXPECT_TRUE (writer.hasOpenRun());
         send ({marker (85)});
         EXPECT_EQ (CacheFiles::maxBytes (c.name), 4 * ((c.expectedSize + 3) / 4));
 
@@ -363,7 +363,7 @@ TEST_F (BlockWriterFixture, WhatIsNoRegularFileIsPassedOver)
 
         const auto isLink = at.isSymbolicLink();
         send ({marker (119)});
-        EXPECT_EQ (writer.isFilling(), isLink);
+        EXPECT_EQ (writer.hasOpenRun(), isLink);
         send ({payload (1024), marker (85)});
 
         EXPECT_FALSE (odd.blockedSomeone());
@@ -427,7 +427,7 @@ TEST_F (BlockWriterFixture, ACacheFileTheUserMayNotWriteDropsItsRun)
         {
             BlockWriter unit;
             unit.write (marker (17));
-            const auto began = unit.isFilling();
+            const auto began = unit.hasOpenRun();
             unit.write (payload (56, 1));
             unit.write (marker (85));
             return began ? "a run began" : "";

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/LostRunAlert.h"
+#include "app/PanelReplies.h"
 #include "link/Receiver.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CacheBlocks.h"
@@ -282,9 +283,10 @@ TEST_F (LostBlocks, ARunTheKernelDroppedBlocksOfIsDiscarded)
         ASSERT_TRUE (music.file ("psd_L.bin").replaceWithText ("earlier spectrum"));
 
         // Room for a few blocks only.
-        Receiver receiver (16 * 1024);
+        PanelReplies replies;
+        Receiver receiver (sendCommand, replies, Receiver::replyPort, 16 * 1024);
         sendAndWait (sender, {marker (119), payload (1024)});
-        ASSERT_TRUE (Receiver::blockWriter.isFilling());
+        ASSERT_TRUE (Receiver::blockWriter.hasOpenRun());
 
         const auto overflowsBefore = ReplyDatagrams::udpReceiveBufferErrors();
         sendWhileStalled (sender, c.whileStalled);
@@ -314,7 +316,8 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
         ASSERT_TRUE (music.file ("psd_L.bin").replaceWithText ("earlier spectrum"));
 
         // A receive buffer the whole burst fits in: nothing is the kernel's drop.
-        Receiver receiver (8 * 1024 * 1024);
+        PanelReplies replies;
+        Receiver receiver (sendCommand, replies, Receiver::replyPort, 8 * 1024 * 1024);
         const auto overflowsBefore = ReplyDatagrams::udpReceiveBufferErrors();
 
         // Sent without letting the message thread run: every block stays
@@ -340,7 +343,7 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
 
         // Told with nothing more from the unit.
         EXPECT_TRUE (pumpMessagesUntil ([] { return ! lostRunAlerts().isEmpty(); }, 5000.0));
-        EXPECT_FALSE (Receiver::blockWriter.isFilling());
+        EXPECT_FALSE (Receiver::blockWriter.hasOpenRun());
 
         expectOnlyTheWholeRunKept (nullptr, {});
 
