@@ -9,8 +9,10 @@
 #include "tests/support/TempMusicFolder.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
@@ -288,6 +290,98 @@ TEST_F (BlockWriterFixture, ARunTheDiskRefusesKeepsTheOldFile)
 
     EXPECT_TRUE (contents ("psd_R.bin") == payload (100));
     EXPECT_EQ (filesInMusic(), juce::StringArray ("psd_R.bin"));
+}
+
+// A run whose file cannot be put in place when the unit ends it is handed
+// back with its cache file and the reason, whatever stopped it: a full
+// disk, its hidden file gone (removed by another program), or something
+// put in the way of the rename. A run that is stored hands back nothing.
+TEST_F (BlockWriterFixture, ARunThatCannotBeStoredIsHandedBackWithItsReason)
+{
+    const auto reg = music.file ("reg");
+    const auto hidden = juce::File (BlockWriter::runPath (reg.getFullPathName()));
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> meddle;
+        juce::MemoryBlock ending;
+    } cases[] = {
+        {"its hidden file gone", [&] { hidden.deleteFile(); }, marker (85)},
+        {"a folder in the way", [&] { reg.deleteFile(), reg.getChildFile ("x").create(); }, marker (85)},
+        {"ended by the next opening marker", [&] { hidden.deleteFile(); }, marker (34)},
+        {"ended by a result header", [&] { hidden.deleteFile(); }, resultHeader (3, 5)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        put ("reg", payload (56, 1));
+        send ({marker (17), payload (56, 2)});
+        c.meddle();
+
+        const auto failed = writer.write (c.ending);
+        ASSERT_TRUE (failed.has_value());
+        EXPECT_EQ (juce::File (failed->cacheFile), reg);
+        EXPECT_TRUE (failed->reason.isNotEmpty());
+
+        writer.abandonRun();
+        reg.deleteRecursively();
+    }
+
+    // A full disk: the run's blocks are taken, its end is refused.
+    put ("psd_R.bin", payload (100));
+    {
+        const FileSizeLimit fullDisk (4096);
+        send ({marker (136)});
+
+        for (int i = 0; i < 8; ++i)
+            send ({payload (1024, i)});
+
+        const auto failed = writer.write (marker (85));
+        ASSERT_TRUE (failed.has_value());
+        EXPECT_EQ (juce::File (failed->cacheFile), music.file ("psd_R.bin"));
+        EXPECT_EQ (failed->reason, juce::String (std::strerror (EFBIG)));
+    }
+
+    // Stored: nothing to tell, at any end.
+    for (const auto& ending : {marker (85), marker (187), marker (34), resultHeader (3, 5)})
+    {
+        send ({marker (17), payload (56)});
+        EXPECT_FALSE (writer.write (ending).has_value());
+        writer.abandonRun();
+    }
+}
+
+// Something that cannot be cleared at a run's hidden name (a folder, with
+// a file in it) stops no run of that file: another hidden name is taken,
+// the folder is left as it is, and its runs' hidden files go at start.
+TEST_F (BlockWriterFixture, AFolderAtTheHiddenNameStopsNoRun)
+{
+    for (int inTheWay = 1; inTheWay <= BlockWriter::otherRunPaths; ++inTheWay)
+    {
+        SCOPED_TRACE (inTheWay);
+
+        for (int k = 0; k < inTheWay; ++k)
+            ASSERT_TRUE (juce::File (BlockWriter::runPath (music.file ("reg").getFullPathName(), k))
+                             .getChildFile ("kept")
+                             .create());
+
+        send ({marker (17), payload (56, inTheWay), marker (85)});
+        EXPECT_TRUE (contents ("reg") == payload (56, inTheWay));
+
+        for (int k = 0; k < inTheWay; ++k)
+            EXPECT_TRUE (juce::File (BlockWriter::runPath (music.file ("reg").getFullPathName(), k))
+                             .getChildFile ("kept")
+                             .exists());
+    }
+
+    // A run left in another hidden name goes at start, as one at the first does.
+    const auto last =
+        juce::File (BlockWriter::runPath (music.file ("psd_L.bin").getFullPathName(), BlockWriter::otherRunPaths));
+    ASSERT_TRUE (last.replaceWithText ("left"));
+    BlockWriter::removeLeftRuns();
+    EXPECT_FALSE (last.exists());
 }
 
 // A peer may send any number of blocks: each file stops at its ceiling.
