@@ -1,6 +1,8 @@
 #include "app/MainComponent.h"
 
-MainContentComponent::MainContentComponent()
+#include "app/Globals.h"
+
+MainContentComponent::MainContentComponent() : panelReplies (this), receiver (sendCommand, panelReplies)
 {
     addAndMakeVisible (topComponent);
     addAndMakeVisible (leftComponent);
@@ -12,14 +14,6 @@ MainContentComponent::MainContentComponent()
     addAndMakeVisible (bottomSaveComponent);
 
     setSize (1024, 720);
-
-    receiver.leftComponent = &leftComponent;
-    receiver.bottomPanelComponent = &bottomPanelComponent;
-    receiver.rightComponent = &rightComponent;
-    receiver.centerComponent = &centerComponent;
-    receiver.bottomSystemComponent = &bottomSystemComponent;
-    receiver.bottomSaveComponent = &bottomSaveComponent;
-    receiver.topComponent = &topComponent;
 }
 
 MainContentComponent::~MainContentComponent()

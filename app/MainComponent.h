@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/PanelReplies.h"
 #include "link/Receiver.h"
 #include "model/DeafReasons.h"
 #include "panels/BottomMeasureComponent.h"
@@ -25,6 +26,8 @@ public:
     void resized() override;
 
     CenterComponent centerComponent;
+    // The unit's replies, and what they do to the panels.
+    PanelReplies panelReplies;
     Receiver receiver;
     TopComponent topComponent;
     LeftComponent leftComponent;

@@ -94,13 +94,13 @@ void ParameterLoader::apply (MainContentComponent& main, const ParameterFileRead
 
     for (const auto& result : contents.results)
     {
-        if (result.number == ParameterFileReader::leftResult)
+        if (result.number == TraceNumbers::left)
             requestLoad (contents.maxNum);
 
         writeAndUpload (result, failed, reason);
     }
 
-    requestLoad (ParameterFileReader::rightResult);
+    requestLoad (TraceNumbers::right);
 
     editor.repaint();
     response.repaint();

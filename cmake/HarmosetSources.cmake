@@ -17,22 +17,13 @@ set (HARMOSET_LOGIC_FOLDERS io link files model)
 # that reaches them.
 set (HARMOSET_GUI_FOLDERS app panels curve lookandfeel)
 
-# Units of link/ that still reach the windows (the reply dispatch to the
-# panels and the link's alert boxes).
-set (harmoset_windowed_link_units
-    ${HARMOSET_ROOT}/link/Command.cpp
-    ${HARMOSET_ROOT}/link/LostRunAlert.cpp
-    ${HARMOSET_ROOT}/link/Receiver.cpp
-    ${HARMOSET_ROOT}/link/ReplyGate.cpp)
-
 set (HARMOSET_LOGIC_SOURCES)
 foreach (folder ${HARMOSET_LOGIC_FOLDERS})
     file (GLOB sources CONFIGURE_DEPENDS ${HARMOSET_ROOT}/${folder}/*.cpp)
     list (APPEND HARMOSET_LOGIC_SOURCES ${sources})
 endforeach()
-list (REMOVE_ITEM HARMOSET_LOGIC_SOURCES ${harmoset_windowed_link_units})
 
-set (HARMOSET_GUI_SOURCES ${harmoset_windowed_link_units})
+set (HARMOSET_GUI_SOURCES)
 foreach (folder ${HARMOSET_GUI_FOLDERS})
     file (GLOB sources CONFIGURE_DEPENDS ${HARMOSET_ROOT}/${folder}/*.cpp)
     list (APPEND HARMOSET_GUI_SOURCES ${sources})

@@ -116,7 +116,7 @@ juce::Result ParameterFile::write (const juce::File& file, const XmlChildList& s
                 collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords,
                                ParameterFormat::resultPrefix + juce::String (n), ParameterFormat::resultAttribute);
 
-            for (int n : {ParameterFormat::leftResult, ParameterFormat::rightResult})
+            for (int n : {TraceNumbers::left, TraceNumbers::right})
                 collect.whole (CacheFiles::resultPath (n), CacheFiles::resultWords,
                                ParameterFormat::leftRightPrefix + juce::String (n), ParameterFormat::resultAttribute);
 

@@ -227,8 +227,8 @@ public:
         for (int n = 1; n <= contents.maxNum; ++n)
             contents.results.push_back ({n, std::move (points[(std::size_t)n - 1])});
 
-        contents.results.push_back ({Reader::leftResult, std::move (leftRight[0])});
-        contents.results.push_back ({Reader::rightResult, std::move (leftRight[1])});
+        contents.results.push_back ({TraceNumbers::left, std::move (leftRight[0])});
+        contents.results.push_back ({TraceNumbers::right, std::move (leftRight[1])});
         return std::move (contents);
     }
 
@@ -269,8 +269,8 @@ private:
 
     // "lrfft11" and "lrfft12": the left and right results' tags before the index.
     const std::array<std::string, 2> leftRightTags{
-        ParameterFormat::leftRightPrefix + std::to_string (Reader::leftResult),
-        ParameterFormat::leftRightPrefix + std::to_string (Reader::rightResult)};
+        ParameterFormat::leftRightPrefix + std::to_string (TraceNumbers::left),
+        ParameterFormat::leftRightPrefix + std::to_string (TraceNumbers::right)};
 
     Reader::Contents contents;
     std::array<Words, Reader::maxResults> points;

@@ -48,9 +48,6 @@ public:
     // arithmetic on it overflows.
     static constexpr int markerLimit = 1000000;
 
-    // The left and right results, always present after the points.
-    static constexpr int leftResult = ParameterFormat::leftResult, rightResult = ParameterFormat::rightResult;
-
     struct Contents
     {
         std::vector<Value> settings;
@@ -89,8 +86,8 @@ public:
         ParameterFormat::reg.bytes (CacheFiles::regWords) + ParameterFormat::cross.bytes (CacheFiles::crossWords) +
         ParameterFormat::amplitude.bytes (CacheFiles::amplitudeWords) +
         maxResults * ParameterFormat::resultBytes (CacheFiles::resultWords, maxResults) +
-        ParameterFormat::resultBytes (CacheFiles::resultWords, leftResult) +
-        ParameterFormat::resultBytes (CacheFiles::resultWords, rightResult) +
+        ParameterFormat::resultBytes (CacheFiles::resultWords, TraceNumbers::left) +
+        ParameterFormat::resultBytes (CacheFiles::resultWords, TraceNumbers::right) +
         ParameterFormat::leftSpectrum.bytes (CacheFiles::spectrumWords) +
         ParameterFormat::rightSpectrum.bytes (CacheFiles::spectrumWords);
 

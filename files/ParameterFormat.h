@@ -2,6 +2,7 @@
 
 #include "files/XmlChildList.h"
 #include "link/CacheFiles.h"
+#include "link/TraceNumbers.h"
 
 #include <juce_core/juce_core.h>
 
@@ -111,15 +112,11 @@ constexpr const char* resultPrefix = "fft";
 constexpr const char* leftRightPrefix = "lrfft";
 constexpr const char* resultAttribute = "fftValue";
 
-// The left and right results' numbers, written after the points'.
-constexpr int leftResult = 11;
-constexpr int rightResult = 12;
-
 // The bytes of `words` elements of result n at their longest: each tag is
 // the result's prefix, n and the word's index.
 constexpr std::size_t resultBytes (std::size_t words, int n)
 {
-    const std::string_view prefix = n >= leftResult ? leftRightPrefix : resultPrefix;
+    const std::string_view prefix = n >= TraceNumbers::left ? leftRightPrefix : resultPrefix;
     const std::size_t digits = n >= 10 ? 2 : 1;
     return XmlChildList::numberedBytes (words, prefix, resultAttribute) + words * digits;
 }

@@ -3,7 +3,9 @@
 #include "link/BlockMarkers.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
+#include "link/TraceNumbers.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 juce::String BlockWriter::cacheNameForMarker (int marker)
@@ -27,16 +29,17 @@ juce::String BlockWriter::cacheNameForMarker (int marker)
     }
 }
 
-juce::String BlockWriter::runPath (const juce::String& path)
+juce::String BlockWriter::runPath (const juce::String& path, int other)
 {
     const auto folderEnd = path.lastIndexOfChar ('/') + 1;
-    return path.substring (0, folderEnd) + "." + path.substring (folderEnd) + ".part";
+    const auto name = path.substring (folderEnd) + (other > 0 ? "." + juce::String (other) : juce::String());
+    return path.substring (0, folderEnd) + "." + name + ".part";
 }
 
-void BlockWriter::write (const void* data, size_t size)
+std::optional<BlockWriter::FailedRun> BlockWriter::write (const void* data, size_t size)
 {
     if (data == nullptr)
-        return;
+        return {};
 
     const auto* bytes = static_cast<const char*> (data);
     const auto word = [bytes] (std::size_t i) { return (int)CacheWords::at (bytes, i); };
@@ -47,19 +50,17 @@ void BlockWriter::write (const void* data, size_t size)
         // number would let a sender create files without end. Such a result
         // is dropped: with no run open, its blocks are passed over up to
         // its end marker.
-        displayMode = word (1);
+        resultTrace = word (1);
 
-        if (! isReadTrace (displayMode))
-        {
-            finishRun();
-            return;
-        }
+        if (! TraceNumbers::isKept (resultTrace))
+            return finishRun();
 
-        startRun (CacheFiles::resultPath (displayMode));
+        auto ended = finishRun();
+        startRun (CacheFiles::resultPath (resultTrace));
 
         // The file starts with the trace number and the value count.
         append (bytes + 4, 8);
-        return;
+        return ended;
     }
 
     if (size == 4)
@@ -67,14 +68,20 @@ void BlockWriter::write (const void* data, size_t size)
         const auto marker = word (0);
 
         if (marker == BlockMarkers::endOfRun || marker == BlockMarkers::endOfResult)
-            finishRun();
-        else if (const auto name = cacheNameForMarker (marker); name.isNotEmpty())
-            startRun (CacheFiles::cachePath (name));
+            return finishRun();
 
-        return;
+        if (const auto name = cacheNameForMarker (marker); name.isNotEmpty())
+        {
+            auto ended = finishRun();
+            startRun (CacheFiles::cachePath (name));
+            return ended;
+        }
+
+        return {};
     }
 
     append (bytes, size);
+    return {};
 }
 
 void BlockWriter::append (const char* bytes, size_t size)
@@ -99,19 +106,25 @@ void BlockWriter::abandonRun()
     fpin.reset();
 }
 
-void BlockWriter::finishRun()
+std::optional<BlockWriter::FailedRun> BlockWriter::finishRun()
 {
     if (fpin == nullptr)
-        return;
+        return {};
 
-    // A run the disk did not take in full is as incomplete as one cut off.
-    fpin->commit();
+    // A run the disk did not take in full is as incomplete as one cut off;
+    // either way its file keeps what it held, and the user is to know.
+    const auto result = fpin->commit();
     fpin.reset();
+
+    if (result.wasOk())
+        return {};
+
+    return FailedRun{target, result.getErrorMessage()};
 }
 
 void BlockWriter::startRun (const juce::String& path)
 {
-    finishRun();
+    jassert (fpin == nullptr);
 
     target = path;
     filled = 0;
@@ -122,13 +135,25 @@ void BlockWriter::startRun (const juce::String& path)
     // keeps readers from a half run.
     FileReplacer::Plan plan;
     plan.links = FileReplacer::Links::replace;
-    plan.newName = juce::File (runPath (path)).getFileName();
     plan.sync = false;
 
     // A name that cannot be written (a FIFO, a device, a folder, a file the
-    // user may not write) drops the run's blocks.
-    auto why = juce::Result::ok();
-    fpin = FileReplacer::begin (juce::File (path), plan, why);
+    // user may not write) drops the run's blocks. What stands at the hidden
+    // name is cleared first; where it cannot be (a folder), another hidden
+    // name is taken, so that one such thing does not stop every run.
+    for (int other = 0; other <= otherRunPaths && fpin == nullptr; ++other)
+    {
+        const auto hidden = runPath (path, other);
+        plan.newName = juce::File (hidden).getFileName();
+
+        auto why = juce::Result::ok();
+        fpin = FileReplacer::begin (juce::File (path), plan, why);
+
+        struct stat standing;
+
+        if (fpin == nullptr && ::lstat (hidden.toRawUTF8(), &standing) != 0)
+            break;
+    }
 }
 
 void BlockWriter::removeLeftRuns()
@@ -139,9 +164,10 @@ void BlockWriter::removeLeftRuns()
                               BlockMarkers::leftSpectrum, BlockMarkers::rightSpectrum})
         paths.add (CacheFiles::cachePath (cacheNameForMarker (marker)));
 
-    for (int n = firstTrace; n <= lastTrace; ++n)
+    for (int n = TraceNumbers::firstKept; n <= TraceNumbers::lastKept; ++n)
         paths.add (CacheFiles::resultPath (n));
 
     for (const auto& path : paths)
-        ::unlink (runPath (path).toRawUTF8());
+        for (int other = 0; other <= otherRunPaths; ++other)
+            ::unlink (runPath (path, other).toRawUTF8());
 }

@@ -3,11 +3,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <arpa/inet.h>
 
-Command::Command() = default;
+Command::Command (DiscoveryFailure tellDiscoveryFailure) : discoveryFailed (std::move (tellDiscoveryFailure)) {}
 Command::~Command() = default;
 
 void Command::setCurrentIpAddr (juce::String addr)
@@ -197,7 +196,9 @@ void Command::FindIpAddr()
 
     if (! socket.bindToPort (devicePort))
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "bind error", "aa", "OK");
+        if (discoveryFailed)
+            discoveryFailed ("bind error");
+
         return;
     }
 
@@ -205,7 +206,9 @@ void Command::FindIpAddr()
 
     if (socket.write (discoveryPort, request, 9) <= 0)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "write error", "aa", "OK");
+        if (discoveryFailed)
+            discoveryFailed ("write error");
+
         return;
     }
 

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "link/LinkPorts.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_osc/juce_osc.h>
 
 #include <atomic>
+#include <functional>
 
 class BroadcastSocket;
 
 // The one sender of device messages. Every user action becomes one OSC
-// message to UDP port 9001 of the chosen unit; while no unit is chosen,
+// message to the command port of the chosen unit; while no unit is chosen,
 // every message is dropped.
 class Command
 {
 public:
-    static constexpr int devicePort = 9001;
-    static constexpr int discoveryPort = 12811;
+    static constexpr int devicePort = LinkPorts::commandPort;
+    static constexpr int discoveryPort = LinkPorts::discoveryPort;
     // Defined here so that code which only builds or screens messages needs
     // no sender.
     static constexpr const char* addressPattern = "/juce/rotaryknob";
@@ -24,7 +27,11 @@ public:
     // its Wi-Fi, and still short enough for a button press.
     static constexpr int discoveryListeningMs = 500;
 
-    Command();
+    // What discovery could not do ("bind error": the command port is taken,
+    // "write error": the request could not be sent), for the user to be told.
+    using DiscoveryFailure = std::function<void (const juce::String& what)>;
+
+    explicit Command (DiscoveryFailure tellDiscoveryFailure = {});
     ~Command();
 
     void setCurrentIpAddr (juce::String addr);
@@ -118,6 +125,7 @@ private:
 
     void send (const juce::OSCMessage& message);
 
+    DiscoveryFailure discoveryFailed;
     juce::Array<juce::String> ipAddrList;
     juce::String currentIpAddr;
     std::atomic<juce::uint32> unitGeneration{0};

@@ -1,24 +1,8 @@
 #include "link/Receiver.h"
 
-#include "curve/CurveEditorState.h"
-
-#include "app/Globals.h"
-#include "app/SettingsTable.h"
-#include "curve/CurveComponent.h"
-#include "curve/FrequencyResponseAndCrossoverComponent.h"
-#include "link/CacheFiles.h"
-#include "link/DespointCache.h"
-#include "link/LfeFormat.h"
+#include "link/Command.h"
 #include "link/MeterMaths.h"
-#include "link/RegisterCache.h"
 #include "link/ReplyTables.h"
-#include "panels/BottomPanelComponent.h"
-#include "panels/BottomSaveComponent.h"
-#include "panels/BottomSystemComponent.h"
-#include "panels/CenterComponent.h"
-#include "panels/LeftComponent.h"
-#include "panels/RightComponent.h"
-#include "panels/TopComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,24 +57,15 @@ bool isRestoreRequest (const juce::OSCMessage& m)
 } // namespace
 
 const Receiver::Row Receiver::rows[18] = {
-    {'S', 'C', 4, -1, &Receiver::applySampleClock},
-    {'O', 'T', 12, -1, &Receiver::applyStatus},
-    {'R', 'K', 2, -1, &Receiver::restoreRegisterAndCurve},
-    {'R', 'F', 2, -1, &Receiver::pushSettingsBack},
-    {'O', 'K', 2, -1, &Receiver::heartbeatAnswered},
-    {'I', 'L', 3, -1, &Receiver::showInputLevel},
-    {'C', 'L', 2, -1, &Receiver::clearInputLevel},
-    {'V', 'A', 23, 22, &Receiver::showOutputMeters},
-    {'G', 'N', 4, 3, &Receiver::setMasterGain},
-    {'A', 'A', 4, 3, &Receiver::setInput},
-    {'B', 'P', 4, 3, &Receiver::setProcessing},
-    {'M', 'T', 4, 3, &Receiver::setMasterMute},
-    {'C', 'S', 4, 3, &Receiver::setClockSource},
-    {'4', '8', 3, -1, &Receiver::setMeasureMode},
-    {'V', 'R', 3, -1, &Receiver::setVersion},
-    {'U', 'N', 3, -1, &Receiver::setUnitName},
-    {'L', 'V', 4, -1, &Receiver::setBandLevel},
-    {'M', 'N', 3, -1, &Receiver::announceResults},
+    {'S', 'C', 4, -1, &Receiver::applySampleClock},  {'O', 'T', 12, -1, &Receiver::applyStatus},
+    {'R', 'K', 2, -1, &Receiver::restoreCaches},     {'R', 'F', 2, -1, &Receiver::askSettings},
+    {'O', 'K', 2, -1, &Receiver::heartbeatAnswered}, {'I', 'L', 3, -1, &Receiver::showInputLevel},
+    {'C', 'L', 2, -1, &Receiver::clearInputLevel},   {'V', 'A', 23, 22, &Receiver::showOutputMeters},
+    {'G', 'N', 4, 3, &Receiver::setMasterGain},      {'A', 'A', 4, 3, &Receiver::setInput},
+    {'B', 'P', 4, 3, &Receiver::setProcessing},      {'M', 'T', 4, 3, &Receiver::setMasterMute},
+    {'C', 'S', 4, 3, &Receiver::setClockSource},     {'4', '8', 3, -1, &Receiver::setMeasureMode},
+    {'V', 'R', 3, -1, &Receiver::setVersion},        {'U', 'N', 3, -1, &Receiver::setUnitName},
+    {'L', 'V', 4, -1, &Receiver::setBandLevel},      {'M', 'N', 3, -1, &Receiver::announceResults},
 };
 
 //==============================================================================
@@ -111,15 +86,15 @@ struct PostedLoss : juce::Message
 };
 } // namespace
 
-Receiver::Receiver (int receiveBufferBytes)
-    : heardUnit (sendCommand.getUnitGeneration()),
+Receiver::Receiver (Command& unit, ReplyListener& replyListener, int port, int receiveBufferBytes)
+    : unitLink (unit), listener (replyListener), heardUnit (unit.getUnitGeneration()),
       gate (
-          sendCommand, [this] (ReplyGate::Reply&& reply) { post (std::move (reply)); }, [this] { postLoss(); })
+          unit, [this] (ReplyGate::Reply&& reply) { post (std::move (reply)); }, [this] { postLoss(); })
 {
     std::fill (std::begin (recieve_va_old), std::end (recieve_va_old), -100.0f);
 
-    if (! gate.open (replyPort, receiveBufferBytes))
-        showConnectionErrorMessage ("Error: could not connect to UDP port " + juce::String (replyPort) + ".");
+    if (! gate.open (port, receiveBufferBytes))
+        listener.replyPortRefused (port);
 }
 
 Receiver::~Receiver()
@@ -159,7 +134,7 @@ void Receiver::handleMessage (const juce::Message& posted)
 {
     // Another unit has been chosen since the last message: the one left
     // will never end the run it had open.
-    const auto unit = sendCommand.getUnitGeneration();
+    const auto unit = unitLink.getUnitGeneration();
 
     if (unit != heardUnit)
     {
@@ -170,8 +145,8 @@ void Receiver::handleMessage (const juce::Message& posted)
     // A run with a hole is no run: its cache file keeps its last whole one.
     if (dynamic_cast<const PostedLoss*> (&posted) != nullptr)
     {
-        if (blockWriter.isFilling())
-            lostRunAlert.add (discardOpenRun());
+        if (blockWriter.hasOpenRun())
+            tellLost (discardOpenRun().getFullPathName(), ReplyListener::LostRun::Cause::blocksLost, {});
 
         return;
     }
@@ -194,9 +169,16 @@ void Receiver::handleMessage (const juce::Message& posted)
     oscMessageReceived (p->reply.message);
 }
 
-void Receiver::showConnectionErrorMessage (const juce::String& message)
+void Receiver::tellLost (const juce::String& cacheFile, ReplyListener::LostRun::Cause cause, const juce::String& reason)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Connection error", message, "OK");
+    ReplyListener::LostRun run;
+    run.cacheFile = juce::File (cacheFile);
+    run.cause = cause;
+    run.reason = reason;
+
+    // The run never touched its file: what is there now was there before.
+    run.hadContent = run.cacheFile.existsAsFile();
+    listener.runLost (run);
 }
 
 void Receiver::oscMessageReceived (const juce::OSCMessage& message)
@@ -206,7 +188,9 @@ void Receiver::oscMessageReceived (const juce::OSCMessage& message)
 
     if (message[0].isBlob())
     {
-        blockWriter.write (message[0].getBlob());
+        if (const auto failed = blockWriter.write (message[0].getBlob()))
+            tellLost (failed->cacheFile, ReplyListener::LostRun::Cause::notStored, failed->reason);
+
         return;
     }
 
@@ -222,7 +206,7 @@ void Receiver::oscMessageReceived (const juce::OSCMessage& message)
             return;
 
         // Replies from other units on the network are not ours.
-        if (row.addressIndex >= 0 && stringArg (message, row.addressIndex) != sendCommand.getCurrentIpAddr())
+        if (row.addressIndex >= 0 && stringArg (message, row.addressIndex) != unitLink.getCurrentIpAddr())
             return;
 
         (this->*row.apply) (message);
@@ -233,42 +217,33 @@ void Receiver::oscMessageReceived (const juce::OSCMessage& message)
 //==============================================================================
 void Receiver::applySampleClock (const juce::OSCMessage& m)
 {
-    if (bottomSystemComponent == nullptr)
-        return;
-
     if (const auto text = ReplyTables::sampleClockText (intArg (m, 2), intArg (m, 3)))
-        bottomSystemComponent->setLabelSL (*text);
+        listener.sampleClockChanged (*text);
 }
 
 void Receiver::applyStatus (const juce::OSCMessage& m)
 {
-    if (bottomPanelComponent == nullptr || leftComponent == nullptr || bottomSystemComponent == nullptr ||
-        centerComponent == nullptr || ! floatArgsAreFinite (m, 2, 5))
+    if (! floatArgsAreFinite (m, 2, 5))
         return;
 
-    bottomPanelComponent->setFreq1 (ReplyTables::truncateToInt (floatArg (m, 2)));
-    bottomPanelComponent->setFreq2 (ReplyTables::truncateToInt (floatArg (m, 3)));
-    bottomPanelComponent->setFreq3 (ReplyTables::truncateToInt (floatArg (m, 4)));
-    leftComponent->setNlValue (floatArg (m, 5));
+    ReplyListener::Status status;
+    status.crossover1 = ReplyTables::truncateToInt (floatArg (m, 2));
+    status.crossover2 = ReplyTables::truncateToInt (floatArg (m, 3));
+    status.crossover3 = ReplyTables::truncateToInt (floatArg (m, 4));
+    status.noiseLevel = floatArg (m, 5);
 
     const auto clockSource = intArg (m, 6);
     const auto rateCode = intArg (m, 7);
-
-    if (const auto text = ReplyTables::rateText (rateCode))
-        bottomSystemComponent->setLabelSL (*text);
-
-    if (const auto id = ReplyTables::clockSourceComboId (clockSource, rateCode))
-        bottomSystemComponent->setComboCSValue (*id);
-
-    bottomSystemComponent->setComboFilterValue (intArg (m, 8));
-
-    auto& responsePage = centerComponent->responsePage;
-    responsePage.setCurrentPosRed (intArg (m, 11));
-    responsePage.setCurrentPosGreen (intArg (m, 10));
-    responsePage.setCurrentPosBlue (intArg (m, 9));
+    status.rateText = ReplyTables::rateText (rateCode);
+    status.clockSourceComboId = ReplyTables::clockSourceComboId (clockSource, rateCode);
+    status.filter = intArg (m, 8);
+    status.blue = intArg (m, 9);
+    status.green = intArg (m, 10);
+    status.red = intArg (m, 11);
+    listener.statusReported (status);
 }
 
-void Receiver::restoreRegisterAndCurve (const juce::OSCMessage&)
+void Receiver::restoreCaches (const juce::OSCMessage&)
 {
     // A newer request is on its way: it restores at its own turn, after the
     // blocks that come before it, and serves this one too. One handed in
@@ -276,89 +251,32 @@ void Receiver::restoreRegisterAndCurve (const juce::OSCMessage&)
     if (restoreRequestsServed < restoreRequestsQueued.load())
         return;
 
-    restoreRegister();
-    restoreCurve();
+    listener.cachesSent();
 }
 
-void Receiver::restoreRegister()
+void Receiver::askSettings (const juce::OSCMessage&)
 {
-    auto* view = MainContentComponent::of (rightComponent);
-
-    if (view == nullptr)
-        return;
-
-    if (const auto reg = RegisterCache::read (CacheFiles::cachePath (CacheFiles::regName)))
-        SettingsTable::restoreRegister (*view, *reg);
-}
-
-void Receiver::restoreCurve()
-{
-    if (centerComponent == nullptr)
-        return;
-
-    const auto cache = DespointCache::read (CacheFiles::cachePath (CacheFiles::despointName));
-
-    if (! cache.has_value())
-        return;
-
-    auto& editor = centerComponent->curveDesignPage.curveEditor;
-    CurveFile::Stored stored;
-
-    // Kept on the editor as a curve file's values are: a point or marker far
-    // off it would give the next A,T an infinite frequency.
-    if (cache->declaredPoints > 0)
-    {
-        const auto keep = [] (std::optional<double>& into, auto value)
-        {
-            if (value.has_value())
-                into = (double)*value;
-        };
-
-        keep (stored.startY, cache->startY);
-        keep (stored.endY, cache->endY);
-        keep (stored.currentPos, cache->from);
-        keep (stored.currentPosH, cache->to);
-
-        for (const auto& bounds : cache->handleBounds)
-            stored.corners.emplace_back (bounds.getX(), bounds.getY());
-    }
-
-    CurveEditorState::restore (editor, CurveFile::fit (stored, editor.getWidth(), editor.getHeight()));
-}
-
-void Receiver::pushSettingsBack (const juce::OSCMessage&)
-{
-    if (auto* view = MainContentComponent::of (rightComponent))
-        SettingsTable::pushBack (*view);
+    listener.settingsAsked();
 }
 
 void Receiver::heartbeatAnswered (const juce::OSCMessage&)
 {
-    waitAbleEvent.signal();
+    listener.heartbeatAnswered();
 }
 
 void Receiver::showInputLevel (const juce::OSCMessage& m)
 {
-    if (leftComponent == nullptr || ! floatArgsAreFinite (m, 2, 2))
-        return;
-
-    const auto v = floatArg (m, 2);
-    leftComponent->getinputLevelSlider()->setValue (MeterMaths::inputMeterValue (v), juce::sendNotificationAsync);
-    leftComponent->getTopLabel()->setText (MeterMaths::inputLevelText (v, LeftComponent::getMlValue()),
-                                           juce::dontSendNotification);
+    if (floatArgsAreFinite (m, 2, 2))
+        listener.inputLevelReported (floatArg (m, 2));
 }
 
 void Receiver::clearInputLevel (const juce::OSCMessage&)
 {
-    if (leftComponent != nullptr)
-        leftComponent->getinputLevelSlider()->setValue (0, juce::sendNotificationAsync);
+    listener.inputLevelCleared();
 }
 
 void Receiver::showOutputMeters (const juce::OSCMessage& m)
 {
-    if (bottomPanelComponent == nullptr || rightComponent == nullptr)
-        return;
-
     float levels[MeterMaths::outputMeterCount], peaks[MeterMaths::outputMeterCount];
 
     for (int i = 0; i < MeterMaths::outputMeterCount; ++i)
@@ -367,94 +285,57 @@ void Receiver::showOutputMeters (const juce::OSCMessage& m)
         peaks[i] = floatArg (m, 12 + i);
     }
 
-    const auto v = MeterMaths::outputMeters (levels, peaks, recieve_va_old, peakHoldCount);
-    const auto& l = v.levels;
-    const auto& p = v.peaks;
-
-    bottomPanelComponent->setLeftVerticalSlierValue (l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], p[0], p[1], p[2],
-                                                     p[3], p[4], p[5], p[6], p[7]);
-    rightComponent->setLevelSliderValue (l[8], l[9], p[8], p[9]);
+    listener.outputMetersReported (MeterMaths::outputMeters (levels, peaks, recieve_va_old, peakHoldCount));
 }
 
 void Receiver::setMasterGain (const juce::OSCMessage& m)
 {
-    if (rightComponent != nullptr && floatArgsAreFinite (m, 2, 2))
-        rightComponent->setMasterSliderValue (floatArg (m, 2));
+    if (floatArgsAreFinite (m, 2, 2))
+        listener.masterGainReported (floatArg (m, 2));
 }
 
 void Receiver::setInput (const juce::OSCMessage& m)
 {
-    if (rightComponent != nullptr)
-        rightComponent->setAnalogComboValue (intArg (m, 2));
+    listener.inputReported (intArg (m, 2));
 }
 
 void Receiver::setProcessing (const juce::OSCMessage& m)
 {
-    if (rightComponent != nullptr)
-        rightComponent->setByPassStatus_1 (intArg (m, 2) != 0);
+    listener.processingReported (intArg (m, 2) != 0);
 }
 
 void Receiver::setMasterMute (const juce::OSCMessage& m)
 {
-    if (rightComponent != nullptr)
-        rightComponent->setMuteStatus (intArg (m, 2) != 0);
+    listener.masterMuteReported (intArg (m, 2) != 0);
 }
 
 void Receiver::setClockSource (const juce::OSCMessage& m)
 {
-    if (bottomSystemComponent != nullptr)
-        bottomSystemComponent->setComboCSValue (intArg (m, 2));
+    listener.clockSourceReported (intArg (m, 2));
 }
 
 void Receiver::setMeasureMode (const juce::OSCMessage& m)
 {
-    if (leftComponent != nullptr)
-        leftComponent->setM48v (intArg (m, 2) != 0);
+    listener.measureModeReported (intArg (m, 2) != 0);
 }
 
 void Receiver::setVersion (const juce::OSCMessage& m)
 {
-    if (bottomSaveComponent != nullptr)
-        bottomSaveComponent->setVersion (stringArg (m, 2));
+    listener.versionReported (stringArg (m, 2));
 }
 
 void Receiver::setUnitName (const juce::OSCMessage& m)
 {
-    if (topComponent != nullptr)
-        topComponent->setUnitName (stringArg (m, 2));
+    listener.unitNameReported (stringArg (m, 2));
 }
 
 void Receiver::setBandLevel (const juce::OSCMessage& m)
 {
-    if (bottomPanelComponent == nullptr || ! floatArgsAreFinite (m, 3, 3))
-        return;
-
-    const auto level = floatArg (m, 3);
-
-    switch (intArg (m, 2))
-    {
-    case 1:
-        bottomPanelComponent->setSliderValueLevel1 (level);
-        break;
-    case 3:
-        bottomPanelComponent->setSliderValueLevel3 (level);
-        break;
-    case 7:
-        bottomPanelComponent->setSliderValueLevel7 (level);
-        break;
-    default:
-        bottomPanelComponent->setSliderValueLevel5 (level);
-        break;
-    }
+    if (floatArgsAreFinite (m, 3, 3))
+        listener.bandLevelReported (intArg (m, 2), floatArg (m, 3));
 }
 
 void Receiver::announceResults (const juce::OSCMessage& m)
 {
-    const auto n = intArg (m, 2);
-
-    if (n > 12)
-        FrequencyResponseAndCrossoverComponent::mydisplayModeAll = n;
-
-    FrequencyResponseAndCrossoverComponent::mydisplayMode = blockWriter.getDisplayMode();
-    waitFftEvent.signal();
+    listener.resultsAnnounced (intArg (m, 2), blockWriter.lastResultTrace());
 }

@@ -4,38 +4,36 @@
 #include <juce_osc/juce_osc.h>
 
 #include "link/BlockWriter.h"
-#include "link/LostRunAlert.h"
+#include "link/LinkPorts.h"
 #include "link/ReplyGate.h"
+#include "link/ReplyListener.h"
 
 #include <atomic>
 
-class LeftComponent;
-class BottomPanelComponent;
-class RightComponent;
-class CenterComponent;
-class BottomSystemComponent;
-class BottomSaveComponent;
-class TopComponent;
+class Command;
 
-// Listens on UDP 9002 for the device's replies and data blocks. Replies are
-// dispatched by their two letters to the panels' setters on the message
-// thread; data blocks go to the cache files of the Music folder. The port
-// itself is held by a gate that reads it at once, keeps only the chosen
-// unit's datagrams and decodes them (see ReplyGate); each message is then
-// posted to the message thread, in arrival order.
+// Listens on the reply port for the device's replies and data blocks.
+// Replies are dispatched by their two letters, checked and decoded, to the
+// listener on the message thread; data blocks go to the cache files of the
+// Music folder. The port itself is held by a gate that reads it at once,
+// keeps only the chosen unit's datagrams and decodes them (see ReplyGate);
+// each message is then posted to the message thread, in arrival order.
 //
 // The run of blocks open in the writer is the unit's to end. It is
 // discarded here when the unit never will: another unit has been chosen,
-// some datagrams were lost on the way in (the user is told which cache file
-// kept its earlier content), or the receiver goes.
+// some datagrams were lost on the way in (the listener is told which cache
+// file it was for), or the receiver goes. A run the unit ended that could
+// not be stored is told too.
 class Receiver : private juce::MessageListener
 {
 public:
-    static constexpr int replyPort = 9002;
+    static constexpr int replyPort = LinkPorts::replyPort;
 
-    // The receive buffer to ask of the kernel for the reply port (see
-    // ReplyGate::open).
-    explicit Receiver (int receiveBufferBytes = ReplyGate::receiveBufferRequest);
+    // Replies from the unit `unitLink` sends to go to `listener`; neither is
+    // owned, and both outlive the receiver. The receive buffer to ask of the
+    // kernel for the reply port (see ReplyGate::open).
+    Receiver (Command& unitLink, ReplyListener& listener, int port = replyPort,
+              int receiveBufferBytes = ReplyGate::receiveBufferRequest);
     ~Receiver() override;
 
     // The receive buffer the kernel granted for the reply port, in bytes.
@@ -51,24 +49,13 @@ public:
     // One device message, on the message thread.
     void oscMessageReceived (const juce::OSCMessage& message);
 
-    static void showConnectionErrorMessage (const juce::String& message);
-
-    // Set by the main view once it has built its panels; not owned.
-    LeftComponent* leftComponent = nullptr;
-    BottomPanelComponent* bottomPanelComponent = nullptr;
-    RightComponent* rightComponent = nullptr;
-    CenterComponent* centerComponent = nullptr;
-    BottomSystemComponent* bottomSystemComponent = nullptr;
-    BottomSaveComponent* bottomSaveComponent = nullptr;
-    TopComponent* topComponent = nullptr;
-
     // V,A meters: the last shown level of each of the ten meters, then the
     // held peak of each; kept for the whole run.
     static float recieve_va_old[20];
     // V,A replies since each held peak was last raised.
     static int peakHoldCount[10];
 
-    // The cache-file writer of the data blocks; M,N reads its trace number.
+    // The cache-file writer of the data blocks; M,N reads its last trace number.
     static BlockWriter blockWriter;
 
     // One row of the dispatch table: the letters, how many arguments the
@@ -87,8 +74,8 @@ public:
 private:
     void applySampleClock (const juce::OSCMessage&);
     void applyStatus (const juce::OSCMessage&);
-    void restoreRegisterAndCurve (const juce::OSCMessage&);
-    void pushSettingsBack (const juce::OSCMessage&);
+    void restoreCaches (const juce::OSCMessage&);
+    void askSettings (const juce::OSCMessage&);
     void heartbeatAnswered (const juce::OSCMessage&);
     void showInputLevel (const juce::OSCMessage&);
     void clearInputLevel (const juce::OSCMessage&);
@@ -104,8 +91,8 @@ private:
     void setBandLevel (const juce::OSCMessage&);
     void announceResults (const juce::OSCMessage&);
 
-    void restoreRegister();
-    void restoreCurve();
+    // Tells the listener of a run that did not reach its cache file.
+    void tellLost (const juce::String& cacheFile, ReplyListener::LostRun::Cause cause, const juce::String& reason);
 
     // On the decoding thread: counts an R,K and posts the message.
     void post (ReplyGate::Reply&& reply);
@@ -119,6 +106,9 @@ private:
     // On the message thread: one posted message.
     void handleMessage (const juce::Message& posted) override;
 
+    Command& unitLink;
+    ReplyListener& listener;
+
     // The R,K requests posted to the message thread, counted just before
     // each is posted, and those the message thread has taken: a request
     // that finds a newer one on its way leaves the restore to it, so a
@@ -129,8 +119,6 @@ private:
     // The unit generation (see Command::getUnitGeneration) the message
     // thread last handled a message under.
     juce::uint32 heardUnit = 0;
-
-    LostRunAlert lostRunAlert;
 
     // Last: built after, and gone before, what its threads reach.
     ReplyGate gate;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "link/TraceNumbers.h"
+
 #include <atomic>
 
 // The response page's load-request number (which result files to read next).
 // Writers store a number and then wake the page's worker. Besides the last
-// number it remembers the highest point trace (1 to 5) and channel trace
-// (11, 12) asked for since the worker last collected them, so that a second
+// number it remembers the highest point trace and channel trace (see
+// TraceNumbers) asked for since the worker last collected them, so that a second
 // request made before the worker wakes adds to the first instead of hiding it.
 class LoadRequest
 {
@@ -13,7 +15,7 @@ public:
     struct Outstanding
     {
         int points = 0;   // point traces 1 up to this number, 0 for none
-        int channels = 0; // channel traces 11 up to this number, 0 for none
+        int channels = 0; // channel traces from the left one up to this number, 0 for none
     };
 
     LoadRequest& operator= (int number) noexcept
@@ -33,8 +35,8 @@ public:
     // Back to 0 with nothing outstanding.
     void clear() noexcept;
 
-    static bool isPointRequest (int number) noexcept { return number >= 1 && number <= 5; }
-    static bool isChannelRequest (int number) noexcept { return number == 11 || number == 12; }
+    static bool isPointRequest (int number) noexcept { return TraceNumbers::isPoint (number); }
+    static bool isChannelRequest (int number) noexcept { return TraceNumbers::isChannel (number); }
 
 private:
     std::atomic<int> value{0};

@@ -2,6 +2,7 @@
 
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
+#include "link/TraceNumbers.h"
 
 namespace
 {
@@ -9,7 +10,7 @@ namespace
 // by the channel numbers' range, the files up to 12, whose channel traces
 // are dropped by their trace numbers. Keeps a stray number from the device
 // from turning one pass into an endless run of file look-ups.
-constexpr int lastFileOfFullReload = 12;
+constexpr int lastFileOfFullReload = TraceNumbers::lastKept;
 } // namespace
 
 ResponseLoader::ResponseLoader (Traces tracesToFill, juce::CriticalSection& tracesLock, const std::atomic<int>& w,
@@ -38,21 +39,21 @@ void ResponseLoader::loadPass (LoadRequest& request, std::atomic<int>& fullReloa
 
     // The request is read again after each file, so a change during the
     // pass moves the end.
-    for (int n = 1; n <= lastPointFile(); ++n)
+    for (int n = TraceNumbers::firstPoint; n <= lastPointFile(); ++n)
         loadResultFile (n, ResultTrace::Kind::point);
 
-    for (int n = 11; n <= lastChannelFile(); ++n)
+    for (int n = TraceNumbers::left; n <= lastChannelFile(); ++n)
         loadResultFile (n, ResultTrace::Kind::channel);
 
     auto expected = reloadAll;
 
     if (fullReload.compare_exchange_strong (expected, 0))
     {
-        for (int n = 1; n <= juce::jmin ((int)request, lastFileOfFullReload); ++n)
+        for (int n = TraceNumbers::firstPoint; n <= juce::jmin ((int)request, lastFileOfFullReload); ++n)
             loadResultFile (n, ResultTrace::Kind::point);
 
-        loadResultFile (11, ResultTrace::Kind::channel);
-        loadResultFile (12, ResultTrace::Kind::channel);
+        loadResultFile (TraceNumbers::left, ResultTrace::Kind::channel);
+        loadResultFile (TraceNumbers::right, ResultTrace::Kind::channel);
     }
 }
 
@@ -85,7 +86,7 @@ juce::Path* ResponseLoader::destinationFor (ResultTrace::Kind kind, int traceNum
 {
     // The file's trace number picks the trace, not the file's own number.
     if (kind == ResultTrace::Kind::point)
-        return traceNumber >= 1 && traceNumber <= 5 ? traces[(size_t)traceNumber - 1] : nullptr;
+        return TraceNumbers::isPoint (traceNumber) ? traces[(size_t)TraceNumbers::pointSlot (traceNumber)] : nullptr;
 
-    return traceNumber == 11 || traceNumber == 12 ? traces[(size_t)traceNumber - 6] : nullptr;
+    return TraceNumbers::isChannel (traceNumber) ? traces[(size_t)TraceNumbers::channelSlot (traceNumber)] : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "link/TraceNumbers.h"
 #include "model/LoadRequest.h"
 #include "model/ResultTrace.h"
 
@@ -18,7 +19,7 @@ class ResponseLoader
 {
 public:
     // The traces in the order point 1 to 5, left channel, right channel.
-    using Traces = std::array<juce::Path*, 7>;
+    using Traces = std::array<juce::Path*, TraceNumbers::traceCount>;
 
     // Full reload request in the second request number.
     static constexpr int reloadAll = 13;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Globals.h"
 #include "app/KorvadApplication.h"
 #include "app/MainComponent.h"
 #include "tests/support/MessagePump.h"
@@ -56,16 +57,44 @@ TEST (MainView, SizesClampAtZeroWhenTheViewIsTiny)
     }
 }
 
+// The texts of every label inside a component.
+static juce::StringArray labelTexts (juce::Component& c)
+{
+    juce::StringArray texts;
+
+    if (auto* label = dynamic_cast<juce::Label*> (&c))
+        texts.add (label->getText());
+
+    for (auto* child : c.getChildren())
+        texts.addArray (labelTexts (*child));
+
+    return texts;
+}
+
 TEST (MainView, HandsTheReceiverItsPanels)
 {
     MainContentComponent view;
-    EXPECT_EQ (view.receiver.leftComponent, &view.leftComponent);
-    EXPECT_EQ (view.receiver.bottomPanelComponent, &view.bottomPanelComponent);
-    EXPECT_EQ (view.receiver.rightComponent, &view.rightComponent);
-    EXPECT_EQ (view.receiver.centerComponent, &view.centerComponent);
-    EXPECT_EQ (view.receiver.bottomSystemComponent, &view.bottomSystemComponent);
-    EXPECT_EQ (view.receiver.bottomSaveComponent, &view.bottomSaveComponent);
-    EXPECT_EQ (view.receiver.topComponent, &view.topComponent);
+
+    // The replies the view's receiver takes reach this view's panels.
+    const juce::String unit ("127.0.0.1");
+    sendCommand.setCurrentIpAddr (unit);
+    view.receiver.oscMessageReceived (Command::makeMessage ('G', 'N', -7.0f, unit));
+    view.receiver.oscMessageReceived (Command::makeMessage ('L', 'V', 3, -4.0f));
+    view.receiver.oscMessageReceived (Command::makeMessage ('I', 'L', -30.0f));
+    view.receiver.oscMessageReceived (
+        Command::makeMessage ('O', 'T', 100.0f, 200.0f, 300.0f, -60.0f, 1, 1, 0, 7, 8, 9));
+    view.receiver.oscMessageReceived (Command::makeMessage ('S', 'C', 2, 5));
+    view.receiver.oscMessageReceived (Command::makeMessage ('V', 'R', juce::String ("1000203")));
+    pumpMessages (50);
+    sendCommand.setCurrentIpAddr ({});
+
+    EXPECT_FLOAT_EQ ((float)view.rightComponent.getMasterSliderValue(), -7.0f);
+    EXPECT_FLOAT_EQ ((float)view.bottomPanelComponent.getSliderValueLevel3(), -4.0f);
+    EXPECT_TRUE (view.leftComponent.getTopLabel()->getText().isNotEmpty());
+    EXPECT_EQ (view.centerComponent.responsePage.getCurrentPosRed(), 9);
+    EXPECT_TRUE (view.bottomSystemComponent.getLabelSL().isNotEmpty());
+    EXPECT_TRUE (labelTexts (view.bottomSaveComponent).contains ("2.03"))
+        << labelTexts (view.bottomSaveComponent).joinIntoString ("|");
 
     // Children from back to front.
     const juce::Component* order[] = {&view.topComponent,           &view.leftComponent,

@@ -177,7 +177,7 @@ TEST_F (ParameterSave, TakesTheLastCompleteFilesWhileARunIsOpen)
 
     EXPECT_EQ (save (file), juce::StringArray (" "));
     EXPECT_EQ (texts, juce::StringArray (" . save parameter ok!"));
-    EXPECT_TRUE (Receiver::blockWriter.isFilling());
+    EXPECT_TRUE (Receiver::blockWriter.hasOpenRun());
     Receiver::blockWriter.write (word (BlockMarkers::endOfRun));
 
     const auto root = parse (file);

@@ -143,8 +143,8 @@ void checkParameters (const ParameterFileReader::Contents& contents)
     for (int i = 0; i < contents.maxNum; ++i)
         check (contents.results[(size_t)i].number == i + 1, "the points' results out of order");
 
-    check (contents.results[(size_t)contents.maxNum].number == Reader::leftResult &&
-               contents.results[(size_t)contents.maxNum + 1].number == Reader::rightResult,
+    check (contents.results[(size_t)contents.maxNum].number == TraceNumbers::left &&
+               contents.results[(size_t)contents.maxNum + 1].number == TraceNumbers::right,
            "no left and right results after the points'");
 
     for (const auto& result : contents.results)

@@ -9,8 +9,10 @@
 #include "tests/support/TempMusicFolder.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
@@ -63,8 +65,8 @@ TEST_F (BlockWriterFixture, ResultHeaderDataAndEndMarkerMakeTheResultFile)
         send ({payload (1024, i)});
     send ({payload (480, 7), marker (187)});
 
-    EXPECT_FALSE (writer.isFilling());
-    EXPECT_EQ (writer.getDisplayMode(), 3);
+    EXPECT_FALSE (writer.hasOpenRun());
+    EXPECT_EQ (writer.lastResultTrace(), 3);
 
     const auto file = contents ("reveivefft3.bin");
     ASSERT_EQ (file.getSize(), 5608u);
@@ -89,27 +91,27 @@ TEST_F (BlockWriterFixture, EachOpeningMarkerFillsItsOwnFile)
     for (const auto& c : cases)
     {
         send ({marker (c.marker), payload (56, c.marker), marker (85)});
-        EXPECT_FALSE (writer.isFilling()) << c.name;
+        EXPECT_FALSE (writer.hasOpenRun()) << c.name;
         EXPECT_TRUE (contents (c.name) == payload (56, c.marker)) << c.name;
     }
 
     send ({resultHeader (11, 1400), marker (85), resultHeader (12, 1400), marker (187)});
     EXPECT_TRUE (contents ("reveivefft11.bin") == ints ({11, 1400}));
     EXPECT_TRUE (contents ("reveivefft12.bin") == ints ({12, 1400}));
-    EXPECT_EQ (writer.getDisplayMode(), 12);
+    EXPECT_EQ (writer.lastResultTrace(), 12);
 }
 
 TEST_F (BlockWriterFixture, BlocksOfFourBytesAreMarkersAndTwelveBytesOnlyWith170AreHeaders)
 {
     // 4 bytes after marker 51 are a marker: 85 closes the amplitude file.
     send ({marker (51), payload (8), ints ({85}), payload (16)});
-    EXPECT_FALSE (writer.isFilling());
+    EXPECT_FALSE (writer.hasOpenRun());
     EXPECT_TRUE (contents ("amplitude") == payload (8));
 
     // A 12-byte block whose first word is 5 is data like any other.
     send ({marker (17), ints ({5, 6, 7}), marker (85)});
     EXPECT_TRUE (contents ("reg") == ints ({5, 6, 7}));
-    EXPECT_EQ (writer.getDisplayMode(), 0);
+    EXPECT_EQ (writer.lastResultTrace(), 0);
 }
 
 TEST_F (BlockWriterFixture, MarkerWhileAFileIsOpenClosesItWithWhatItHolds)
@@ -127,7 +129,7 @@ TEST_F (BlockWriterFixture, MarkerWhileAFileIsOpenClosesItWithWhatItHolds)
 TEST_F (BlockWriterFixture, OutsideARunNothingIsWritten)
 {
     send ({marker (85), marker (187), marker (204), payload (100), marker (99), ints ({1, 2, 3}), payload (0)});
-    EXPECT_FALSE (writer.isFilling());
+    EXPECT_FALSE (writer.hasOpenRun());
     EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
 
     // 204 is the calibration upload's marker: it closes nothing either.
@@ -149,12 +151,12 @@ TEST_F (BlockWriterFixture, ResultsOfTracesNeverReadMakeNoFileAndAreSkippedToThe
     EXPECT_TRUE (filesInMusic().isEmpty()) << filesInMusic().joinIntoString (",");
 
     // The display mode still takes each header's number.
-    EXPECT_EQ (writer.getDisplayMode(), std::numeric_limits<int>::max());
+    EXPECT_EQ (writer.lastResultTrace(), std::numeric_limits<int>::max());
 
     // Such a header closes the file being filled; the blocks after it go nowhere.
     send ({resultHeader (5, 1400), payload (8), resultHeader (13, 1400), payload (24), marker (187)});
     EXPECT_EQ (contents ("reveivefft5.bin").getSize(), 16u);
-    EXPECT_EQ (writer.getDisplayMode(), 13);
+    EXPECT_EQ (writer.lastResultTrace(), 13);
     EXPECT_EQ (filesInMusic(), juce::StringArray ("reveivefft5.bin"));
 
     // 1 and 12, the first and last read, are kept.
@@ -166,8 +168,8 @@ TEST_F (BlockWriterFixture, AFileThatCannotBeCreatedDropsItsRun)
 {
     music.music().deleteRecursively();
     send ({marker (17), payload (56), resultHeader (4, 1400), payload (56)});
-    EXPECT_FALSE (writer.isFilling());
-    EXPECT_EQ (writer.getDisplayMode(), 4);
+    EXPECT_FALSE (writer.hasOpenRun());
+    EXPECT_EQ (writer.lastResultTrace(), 4);
 
     music.music().createDirectory();
     send ({payload (56), marker (85)});
@@ -195,7 +197,7 @@ TEST_F (BlockWriterFixture, ACacheFileChangesOnlyWhenItsRunEnds)
         put ("reg", ints ({1, 2, 3}));
 
         send ({marker (17), payload (20), payload (20, 20)});
-        EXPECT_TRUE (writer.isFilling());
+        EXPECT_TRUE (writer.hasOpenRun());
         EXPECT_TRUE (contents ("reg") == ints ({1, 2, 3}));
 
         writer.write (c.blocks.front());
@@ -204,7 +206,7 @@ TEST_F (BlockWriterFixture, ACacheFileChangesOnlyWhenItsRunEnds)
         for (size_t i = 1; i < c.blocks.size(); ++i)
             writer.write (c.blocks[i]);
 
-        EXPECT_FALSE (writer.isFilling());
+        EXPECT_FALSE (writer.hasOpenRun());
         EXPECT_TRUE (contents ("reg") == payload (40));
         EXPECT_FALSE (filesInMusic().joinIntoString (",").contains (".part")) << filesInMusic().joinIntoString (",");
     }
@@ -231,7 +233,7 @@ TEST_F (BlockWriterFixture, ARunThatNeverEndsIsDiscarded)
             if (! destroyed)
             {
                 unit.abandonRun();
-                EXPECT_FALSE (unit.isFilling());
+                EXPECT_FALSE (unit.hasOpenRun());
                 unit.write (payload (1024, 2));
                 unit.write (marker (187));
                 unit.abandonRun();
@@ -290,6 +292,98 @@ TEST_F (BlockWriterFixture, ARunTheDiskRefusesKeepsTheOldFile)
     EXPECT_EQ (filesInMusic(), juce::StringArray ("psd_R.bin"));
 }
 
+// A run whose file cannot be put in place when the unit ends it is handed
+// back with its cache file and the reason, whatever stopped it: a full
+// disk, its hidden file gone (removed by another program), or something
+// put in the way of the rename. A run that is stored hands back nothing.
+TEST_F (BlockWriterFixture, ARunThatCannotBeStoredIsHandedBackWithItsReason)
+{
+    const auto reg = music.file ("reg");
+    const auto hidden = juce::File (BlockWriter::runPath (reg.getFullPathName()));
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> meddle;
+        juce::MemoryBlock ending;
+    } cases[] = {
+        {"its hidden file gone", [&] { hidden.deleteFile(); }, marker (85)},
+        {"a folder in the way", [&] { reg.deleteFile(), reg.getChildFile ("x").create(); }, marker (85)},
+        {"ended by the next opening marker", [&] { hidden.deleteFile(); }, marker (34)},
+        {"ended by a result header", [&] { hidden.deleteFile(); }, resultHeader (3, 5)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        put ("reg", payload (56, 1));
+        send ({marker (17), payload (56, 2)});
+        c.meddle();
+
+        const auto failed = writer.write (c.ending);
+        ASSERT_TRUE (failed.has_value());
+        EXPECT_EQ (juce::File (failed->cacheFile), reg);
+        EXPECT_TRUE (failed->reason.isNotEmpty());
+
+        writer.abandonRun();
+        reg.deleteRecursively();
+    }
+
+    // A full disk: the run's blocks are taken, its end is refused.
+    put ("psd_R.bin", payload (100));
+    {
+        const FileSizeLimit fullDisk (4096);
+        send ({marker (136)});
+
+        for (int i = 0; i < 8; ++i)
+            send ({payload (1024, i)});
+
+        const auto failed = writer.write (marker (85));
+        ASSERT_TRUE (failed.has_value());
+        EXPECT_EQ (juce::File (failed->cacheFile), music.file ("psd_R.bin"));
+        EXPECT_EQ (failed->reason, juce::String (std::strerror (EFBIG)));
+    }
+
+    // Stored: nothing to tell, at any end.
+    for (const auto& ending : {marker (85), marker (187), marker (34), resultHeader (3, 5)})
+    {
+        send ({marker (17), payload (56)});
+        EXPECT_FALSE (writer.write (ending).has_value());
+        writer.abandonRun();
+    }
+}
+
+// Something that cannot be cleared at a run's hidden name (a folder, with
+// a file in it) stops no run of that file: another hidden name is taken,
+// the folder is left as it is, and its runs' hidden files go at start.
+TEST_F (BlockWriterFixture, AFolderAtTheHiddenNameStopsNoRun)
+{
+    for (int inTheWay = 1; inTheWay <= BlockWriter::otherRunPaths; ++inTheWay)
+    {
+        SCOPED_TRACE (inTheWay);
+
+        for (int k = 0; k < inTheWay; ++k)
+            ASSERT_TRUE (juce::File (BlockWriter::runPath (music.file ("reg").getFullPathName(), k))
+                             .getChildFile ("kept")
+                             .create());
+
+        send ({marker (17), payload (56, inTheWay), marker (85)});
+        EXPECT_TRUE (contents ("reg") == payload (56, inTheWay));
+
+        for (int k = 0; k < inTheWay; ++k)
+            EXPECT_TRUE (juce::File (BlockWriter::runPath (music.file ("reg").getFullPathName(), k))
+                             .getChildFile ("kept")
+                             .exists());
+    }
+
+    // A run left in another hidden name goes at start, as one at the first does.
+    const auto last =
+        juce::File (BlockWriter::runPath (music.file ("psd_L.bin").getFullPathName(), BlockWriter::otherRunPaths));
+    ASSERT_TRUE (last.replaceWithText ("left"));
+    BlockWriter::removeLeftRuns();
+    EXPECT_FALSE (last.exists());
+}
+
 // A peer may send any number of blocks: each file stops at its ceiling.
 // A block that would take it past the ceiling keeps the part that fits, the
 // rest of its run is dropped, and the run still ends on its closing marker.
@@ -334,7 +428,7 @@ TEST_F (BlockWriterFixture, EachFileKeepsWhatFitsUnderItsCeiling)
                 sent.append (block.getData(), block.getSize());
         }
 
-        EXPECT_TRUE (writer.isFilling());
+        EXPECT_TRUE (writer.hasOpenRun());
         send ({marker (85)});
         EXPECT_EQ (CacheFiles::maxBytes (c.name), 4 * ((c.expectedSize + 3) / 4));
 
@@ -363,7 +457,7 @@ TEST_F (BlockWriterFixture, WhatIsNoRegularFileIsPassedOver)
 
         const auto isLink = at.isSymbolicLink();
         send ({marker (119)});
-        EXPECT_EQ (writer.isFilling(), isLink);
+        EXPECT_EQ (writer.hasOpenRun(), isLink);
         send ({payload (1024), marker (85)});
 
         EXPECT_FALSE (odd.blockedSomeone());
@@ -427,7 +521,7 @@ TEST_F (BlockWriterFixture, ACacheFileTheUserMayNotWriteDropsItsRun)
         {
             BlockWriter unit;
             unit.write (marker (17));
-            const auto began = unit.isFilling();
+            const auto began = unit.hasOpenRun();
             unit.write (payload (56, 1));
             unit.write (marker (85));
             return began ? "a run began" : "";

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
-#include "link/LostRunAlert.h"
+#include "app/LostRunAlert.h"
+#include "app/PanelReplies.h"
 #include "link/Receiver.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CacheBlocks.h"
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -282,9 +285,10 @@ TEST_F (LostBlocks, ARunTheKernelDroppedBlocksOfIsDiscarded)
         ASSERT_TRUE (music.file ("psd_L.bin").replaceWithText ("earlier spectrum"));
 
         // Room for a few blocks only.
-        Receiver receiver (16 * 1024);
+        PanelReplies replies;
+        Receiver receiver (sendCommand, replies, Receiver::replyPort, 16 * 1024);
         sendAndWait (sender, {marker (119), payload (1024)});
-        ASSERT_TRUE (Receiver::blockWriter.isFilling());
+        ASSERT_TRUE (Receiver::blockWriter.hasOpenRun());
 
         const auto overflowsBefore = ReplyDatagrams::udpReceiveBufferErrors();
         sendWhileStalled (sender, c.whileStalled);
@@ -314,7 +318,8 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
         ASSERT_TRUE (music.file ("psd_L.bin").replaceWithText ("earlier spectrum"));
 
         // A receive buffer the whole burst fits in: nothing is the kernel's drop.
-        Receiver receiver (8 * 1024 * 1024);
+        PanelReplies replies;
+        Receiver receiver (sendCommand, replies, Receiver::replyPort, 8 * 1024 * 1024);
         const auto overflowsBefore = ReplyDatagrams::udpReceiveBufferErrors();
 
         // Sent without letting the message thread run: every block stays
@@ -340,9 +345,76 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
 
         // Told with nothing more from the unit.
         EXPECT_TRUE (pumpMessagesUntil ([] { return ! lostRunAlerts().isEmpty(); }, 5000.0));
-        EXPECT_FALSE (Receiver::blockWriter.isFilling());
+        EXPECT_FALSE (Receiver::blockWriter.hasOpenRun());
 
         expectOnlyTheWholeRunKept (nullptr, {});
+
+        closeAllAlerts();
+        pumpMessages (20);
+    }
+}
+
+// Datagrams lost while no run is open cost no run: nothing is discarded and
+// no box comes (one would name no file).
+TEST_F (LostBlocks, ALossWithNoRunOpenTellsNothing)
+{
+    using namespace CacheBlocks;
+
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies, Receiver::replyPort, 8 * 1024 * 1024);
+
+    // Blocks outside any run, past the gate's ceiling, with the message
+    // thread held: the blocks beyond it are lost.
+    const auto blocks = static_cast<int> (ReplyGate::memoryCeiling / 60000) + 4;
+
+    for (int k = 0; k < blocks; ++k)
+        ASSERT_TRUE (sender.send (ReplyDatagrams::block (payload (60000, k))));
+
+    ASSERT_TRUE (replyPortDrained());
+    ASSERT_TRUE (RawUnit ("127.0.0.2").send (std::string ("x")));
+    ASSERT_TRUE (replyPortDrained());
+    ASSERT_GT (receiver.getDroppedAtCeiling(), 0u) << "nothing was lost";
+
+    sendAndWait (sender, {});
+    pumpMessages (50);
+    EXPECT_TRUE (lostRunAlerts().isEmpty()) << lostRunAlerts().joinIntoString (" | ");
+    EXPECT_TRUE (filesInMusic (music).isEmpty()) << filesInMusic (music).joinIntoString (" ");
+}
+
+// A run the unit ended whose file could not be put in place (here its
+// hidden file was removed meanwhile, as another program might) is told,
+// with the reason, and what the file holds now.
+TEST_F (LostBlocks, ARunThatCannotBeStoredIsTold)
+{
+    using namespace CacheBlocks;
+
+    const auto reg = music.file ("reg");
+    const auto hidden = juce::File (BlockWriter::runPath (reg.getFullPathName()));
+
+    for (const auto hadContent : {true, false})
+    {
+        SCOPED_TRACE (hadContent ? "a file before" : "no file before");
+
+        if (hadContent)
+            ASSERT_TRUE (reg.replaceWithText ("earlier registers"));
+        else
+            ASSERT_TRUE (reg.deleteFile());
+
+        PanelReplies replies;
+        Receiver receiver (sendCommand, replies);
+        sendAndWait (sender, {marker (17), payload (56)});
+        ASSERT_TRUE (hidden.existsAsFile());
+        ASSERT_TRUE (hidden.deleteFile());
+
+        sendAndWait (sender, {marker (85)});
+
+        const auto alerts = lostRunAlerts();
+        ASSERT_EQ (alerts.size(), 1) << shownAlertTexts().joinIntoString (" | ");
+        EXPECT_TRUE (alerts[0].contains ("\n" + reg.getFullPathName() + "\n")) << alerts[0];
+        EXPECT_TRUE (alerts[0].contains ("could not be stored (" + juce::String (std::strerror (ENOENT)) + ")"))
+            << alerts[0];
+        EXPECT_EQ (alerts[0].contains ("keeps its earlier content"), hadContent) << alerts[0];
+        EXPECT_EQ (reg.existsAsFile() ? reg.loadFileAsString() : juce::String(), hadContent ? "earlier registers" : "");
 
         closeAllAlerts();
         pumpMessages (20);

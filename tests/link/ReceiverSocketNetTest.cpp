@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "app/PanelReplies.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/Receiver.h"
 #include "tests/support/AlertWindows.h"
@@ -22,7 +23,7 @@
 
 namespace
 {
-// A receiver on its own, with no panels: data blocks, M,N and O,K need none.
+// A receiver with no main view: data blocks, M,N and O,K need none.
 class BareReceiver : public ::testing::Test
 {
 protected:
@@ -62,7 +63,8 @@ protected:
     }
 
     TempMusicFolder music;
-    Receiver receiver;
+    PanelReplies replies;
+    Receiver receiver{sendCommand, replies};
 };
 
 TEST_F (BareReceiver, ResultsAnnouncedByMNAfterTheirBlocks)
@@ -253,7 +255,8 @@ TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
             PortHolder holder (reuse);
             ASSERT_TRUE (holder.bound) << "reuse " << reuse;
 
-            Receiver receiver;
+            PanelReplies replies;
+            Receiver receiver (sendCommand, replies);
             pumpMessages (200);
         }
 
@@ -263,7 +266,8 @@ TEST (ReceiverPort, APortInUseRaisesTheConnectionErrorNamingThePort)
     }
 
     // Once the port is free again, a new receiver takes it.
-    Receiver receiver;
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies);
     pumpMessages (100);
     EXPECT_TRUE (connectionErrorDescription().isEmpty());
 }
@@ -367,7 +371,8 @@ TEST (ReceiverPort, AsksPastTheSystemsCapWhereTheProcessMay)
     ::close (probe);
 
     // The kernel doubles what it grants, for its own bookkeeping.
-    Receiver receiver (request);
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies, Receiver::replyPort, request);
     EXPECT_EQ (receiver.getReceiveBufferSize(), 2 * (mayPass ? request : cap)) << "may pass the cap: " << mayPass;
 }
 
@@ -381,7 +386,8 @@ TEST (ReplyMemory, TheCeilingHoldsPerDatagramAndAcrossABatch)
 
     // Room in the kernel for the whole flood, so that it reaches the gate
     // in full batches.
-    Receiver receiver (32 * 1024 * 1024);
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies, Receiver::replyPort, 32 * 1024 * 1024);
 
     const auto datagram = ReplyDatagrams::block (CacheBlocks::payload (60 * 1024));
     const auto floodSize = 150; // some 9 MB, twice the ceiling
@@ -449,7 +455,8 @@ TEST (ReplyHandOver, ADatagramHalfHandedOverIsLeftUntilItIsWhole)
 {
     TempMusicFolder music;
     sendCommand.setCurrentIpAddr ("127.0.0.1");
-    Receiver receiver;
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies);
 
     // The first datagram this gate sees: nothing it held before could pass
     // for it.

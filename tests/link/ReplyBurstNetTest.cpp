@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainComponent.h"
+#include "app/PanelReplies.h"
 #include "link/Receiver.h"
 #include "tests/support/CacheBlocks.h"
 #include "tests/support/MessagePump.h"
@@ -44,7 +45,8 @@ protected:
 
 TEST_F (ChosenUnit, AWholeSpectrumSentBackToBackIsCachedByteForByte)
 {
-    Receiver receiver;
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies);
     RawUnit chosen (unit);
     ASSERT_TRUE (chosen.bound);
 
@@ -87,7 +89,8 @@ TEST_F (ChosenUnit, AWholeSpectrumSentBackToBackIsCachedByteForByte)
 
 TEST_F (ChosenUnit, AReplyCheckedUnderOneUnitIsNotAppliedAfterAnotherIsChosen)
 {
-    Receiver receiver;
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies);
     RawUnit first (unit), second (otherUnit);
     ASSERT_TRUE (first.bound);
     ASSERT_TRUE (second.bound);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/PanelReplies.h"
 #include "curve/FrequencyResponseAndCrossoverComponent.h"
 #include "link/Receiver.h"
 #include "panels/TopComponent.h"
@@ -20,7 +21,8 @@ TEST (TopBarUnitChoice, AnotherUnitDiscardsTheRunTheFirstLeftOpen)
 
     TempMusicFolder music;
     TopComponent bar;
-    Receiver receiver;
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies);
     RawUnit first ("127.0.0.1"), second ("127.0.0.2");
     ASSERT_TRUE (first.bound && second.bound);
 
@@ -55,7 +57,7 @@ TEST (TopBarUnitChoice, AnotherUnitDiscardsTheRunTheFirstLeftOpen)
     // The same address again, under another button: the run goes on.
     choose (3, "127.0.0.1");
     sendAndWait (first, {CacheBlocks::payload (1024, 1)});
-    EXPECT_TRUE (Receiver::blockWriter.isFilling());
+    EXPECT_TRUE (Receiver::blockWriter.hasOpenRun());
 
     choose (2, "127.0.0.2");
     sendAndWait (second, {CacheBlocks::payload (1024, 2), CacheBlocks::marker (85)});

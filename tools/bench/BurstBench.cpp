@@ -16,7 +16,9 @@
 // 128 blocks with each buffer.
 
 #include "app/Globals.h"
+#include "app/PanelReplies.h"
 #include "link/BlockMarkers.h"
+#include "link/LinkPorts.h"
 #include "link/Receiver.h"
 #include "tools/shared/ReplyDatagrams.h"
 
@@ -42,7 +44,7 @@ namespace
 {
 constexpr const char* appAddress = "10.213.0.1";
 constexpr const char* unitAddress = "10.213.0.2";
-constexpr size_t blockSize = 1024;
+using LinkPorts::blockSize;
 constexpr int stockRequest = 106496; // granted as 212,992
 
 // The unit's thread takes the first processor; the receiver's threads (all
@@ -193,7 +195,8 @@ Outcome burst (Namespaces& ns, int blocks)
 
 void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)
 {
-    Receiver receiver (receiveBufferRequest);
+    PanelReplies replies;
+    Receiver receiver (sendCommand, replies, Receiver::replyPort, receiveBufferRequest);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     std::printf ("%5d blocks, receive buffer granted %d bytes: lost per run", blocks, receiver.getReceiveBufferSize());

@@ -1,5 +1,6 @@
 #include "tools/simdevice/SimDevice.h"
 #include "link/BlockMarkers.h"
+#include "link/LinkPorts.h"
 #include "tools/simdevice/ScriptLine.h"
 
 #include <chrono>
@@ -10,14 +11,13 @@
 
 namespace
 {
-constexpr int discoveryPort = 12811;
-constexpr int commandPort = 9001;
-constexpr int replyPort = 9002;
+using LinkPorts::blockSize;
+using LinkPorts::commandPort;
+using LinkPorts::discoveryPort;
+using LinkPorts::replyPort;
+
 constexpr int defaultWaitMs = 10000;
 constexpr int maxDatagram = 65536;
-
-// The application sends its blocks in 1024-byte pieces; the device does too.
-constexpr size_t blockSize = 1024;
 } // namespace
 
 SimDevice::SimDevice (const SimDeviceOptions& o, const std::atomic<bool>& stop) : options (o), stopRequested (stop)
