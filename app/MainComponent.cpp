@@ -1,6 +1,6 @@
 #include "app/MainComponent.h"
 
-MainContentComponent::MainContentComponent()
+MainContentComponent::MainContentComponent (int replyPort) : receiver (replyPort)
 {
     addAndMakeVisible (topComponent);
     addAndMakeVisible (leftComponent);

@@ -110,15 +110,15 @@ struct PostedLoss : juce::Message
 };
 } // namespace
 
-Receiver::Receiver (int receiveBufferBytes)
+Receiver::Receiver (int port, int receiveBufferBytes)
     : heardUnit (sendCommand.getUnitGeneration()),
       gate (
           sendCommand, [this] (ReplyGate::Reply&& reply) { post (std::move (reply)); }, [this] { postLoss(); })
 {
     std::fill (std::begin (recieve_va_old), std::end (recieve_va_old), -100.0f);
 
-    if (! gate.open (replyPort, receiveBufferBytes))
-        showConnectionErrorMessage ("Error: could not connect to UDP port " + juce::String (replyPort) + ".");
+    if (! gate.open (port, receiveBufferBytes))
+        showConnectionErrorMessage ("Error: could not connect to UDP port " + juce::String (port) + ".");
 }
 
 Receiver::~Receiver()

@@ -33,9 +33,9 @@ class Receiver : private juce::MessageListener
 public:
     static constexpr int replyPort = 9002;
 
-    // The receive buffer to ask of the kernel for the reply port (see
-    // ReplyGate::open).
-    explicit Receiver (int receiveBufferBytes = ReplyGate::receiveBufferRequest);
+    // Listens on `port` (0 for any free one), asking the kernel for a
+    // receive buffer of receiveBufferBytes (see ReplyGate::open).
+    explicit Receiver (int port = replyPort, int receiveBufferBytes = ReplyGate::receiveBufferRequest);
     ~Receiver() override;
 
     // The receive buffer the kernel granted for the reply port, in bytes.

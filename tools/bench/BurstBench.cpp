@@ -193,7 +193,7 @@ Outcome burst (Namespaces& ns, int blocks)
 
 void series (Namespaces& ns, int receiveBufferRequest, int blocks, int runs)
 {
-    Receiver receiver (receiveBufferRequest);
+    Receiver receiver (Receiver::replyPort, receiveBufferRequest);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     std::printf ("%5d blocks, receive buffer granted %d bytes: lost per run", blocks, receiver.getReceiveBufferSize());

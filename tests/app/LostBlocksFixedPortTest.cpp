@@ -282,7 +282,7 @@ TEST_F (LostBlocks, ARunTheKernelDroppedBlocksOfIsDiscarded)
         ASSERT_TRUE (music.file ("psd_L.bin").replaceWithText ("earlier spectrum"));
 
         // Room for a few blocks only.
-        Receiver receiver (16 * 1024);
+        Receiver receiver (Receiver::replyPort, 16 * 1024);
         sendAndWait (sender, {marker (119), payload (1024)});
         ASSERT_TRUE (Receiver::blockWriter.isFilling());
 
@@ -314,7 +314,7 @@ TEST_F (LostBlocks, ARunThatOutgrewWhatTheApplicationHoldsIsDiscarded)
         ASSERT_TRUE (music.file ("psd_L.bin").replaceWithText ("earlier spectrum"));
 
         // A receive buffer the whole burst fits in: nothing is the kernel's drop.
-        Receiver receiver (8 * 1024 * 1024);
+        Receiver receiver (Receiver::replyPort, 8 * 1024 * 1024);
         const auto overflowsBefore = ReplyDatagrams::udpReceiveBufferErrors();
 
         // Sent without letting the message thread run: every block stays

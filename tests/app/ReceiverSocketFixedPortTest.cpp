@@ -367,7 +367,7 @@ TEST (ReceiverPort, AsksPastTheSystemsCapWhereTheProcessMay)
     ::close (probe);
 
     // The kernel doubles what it grants, for its own bookkeeping.
-    Receiver receiver (request);
+    Receiver receiver (Receiver::replyPort, request);
     EXPECT_EQ (receiver.getReceiveBufferSize(), 2 * (mayPass ? request : cap)) << "may pass the cap: " << mayPass;
 }
 
@@ -381,7 +381,7 @@ TEST (ReplyMemory, TheCeilingHoldsPerDatagramAndAcrossABatch)
 
     // Room in the kernel for the whole flood, so that it reaches the gate
     // in full batches.
-    Receiver receiver (32 * 1024 * 1024);
+    Receiver receiver (Receiver::replyPort, 32 * 1024 * 1024);
 
     const auto datagram = ReplyDatagrams::block (CacheBlocks::payload (60 * 1024));
     const auto floodSize = 150; // some 9 MB, twice the ceiling
