@@ -8,12 +8,12 @@
 
 // Writes the device's data blocks into the cache files of the Music folder.
 // A 4-byte block is a marker that opens or closes a cache file, a 12-byte
-// block that starts with 170 is the header of a measured result (kept only
+// block that starts with BlockMarkers::resultHeader heads a measured result (kept only
 // for trace numbers 1 to 12), and every other block is payload of the run
 // being filled, up to the file's ceiling (CacheFiles::maxBytes).
 //
 // A run goes into a hidden file beside its cache file, which takes the cache
-// file's place in one rename when the unit ends the run (85, 187, or its next
+// file's place in one rename when the unit ends the run (endOfRun, endOfResult, or its next
 // opening marker or header), as FileReplacer writes every file: readers only
 // ever see complete runs, a run that is cut off otherwise leaves the cache
 // file as it was, a link under the cache file's name is replaced, and a
