@@ -2,7 +2,8 @@
 
 #include "app/Globals.h"
 
-MainContentComponent::MainContentComponent() : panelReplies (this), receiver (sendCommand, panelReplies)
+MainContentComponent::MainContentComponent (int replyPort)
+    : panelReplies (this), receiver (sendCommand, panelReplies, replyPort)
 {
     addAndMakeVisible (topComponent);
     addAndMakeVisible (leftComponent);

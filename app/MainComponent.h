@@ -19,7 +19,9 @@
 class MainContentComponent : public juce::Component
 {
 public:
-    MainContentComponent();
+    // The receiver listens on replyPort; 0 takes any free port, for a view
+    // that needs no unit.
+    explicit MainContentComponent (int replyPort = Receiver::replyPort);
     ~MainContentComponent() override;
 
     void paint (juce::Graphics& g) override;

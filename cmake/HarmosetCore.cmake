@@ -12,7 +12,6 @@
 # refuses a windowless unit that reaches for a window; one program links all
 # of HarmosetLogic's units (tests/CMakeLists.txt), also those no test uses.
 
-set (HARMOSET_ROOT ${CMAKE_SOURCE_DIR})
 include (${CMAKE_CURRENT_LIST_DIR}/HarmosetSources.cmake)
 
 add_library (HarmosetJuce STATIC)
@@ -22,19 +21,23 @@ target_link_libraries (HarmosetJuce
     PUBLIC
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
-# One configuration for both halves: every module is announced to all of
-# JUCE's units and ours, as if all were linked to one target.
-set (harmoset_modules_available)
-foreach (module ${HARMOSET_JUCE_MODULES})
-    string (REPLACE "juce::" "" name ${module})
-    list (APPEND harmoset_modules_available JUCE_MODULE_AVAILABLE_${name}=1)
+# One configuration for both halves, as if every module were linked to one
+# target: the windowless modules bring their definitions (each announces
+# itself with JUCE_MODULE_AVAILABLE_<module>) through the link above; the
+# window module's come from its target too, without its units, which only
+# HarmosetJuceGui compiles.
+target_compile_definitions (HarmosetJuce PUBLIC ${HARMOSET_DEFINITIONS})
+foreach (module ${HARMOSET_GUI_JUCE_MODULES})
+    target_compile_definitions (HarmosetJuce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
 endforeach()
-target_compile_definitions (HarmosetJuce PUBLIC ${HARMOSET_DEFINITIONS} ${harmoset_modules_available})
 
 # Re-export what JUCE's module targets give privately, so that users of the
 # library compile against the same configuration without recompiling JUCE.
-# The framework's headers come in as system headers: their warnings are the
-# framework's, and ours stay on for our code.
+# JUCE has no function for modules compiled once into a library that
+# several targets share: its juce_add_* functions and module targets
+# compile the modules into each target that links them, which here would
+# define them twice. The framework's headers come in as system headers:
+# their warnings are the framework's, and ours stay on for our code.
 target_compile_definitions (HarmosetJuce INTERFACE
     $<TARGET_PROPERTY:HarmosetJuce,COMPILE_DEFINITIONS>)
 target_include_directories (HarmosetJuce SYSTEM INTERFACE
@@ -54,7 +57,7 @@ target_link_libraries (HarmosetJuceGui PUBLIC HarmosetJuce)
 # target of ours (the application, the tests, the tools) links this library
 # and so compiles with them; JUCE's units above do not.
 add_library (HarmosetLogic STATIC ${HARMOSET_LOGIC_SOURCES})
-target_include_directories (HarmosetLogic PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories (HarmosetLogic PUBLIC ${HARMOSET_ROOT})
 target_link_libraries (HarmosetLogic
     PUBLIC
         HarmosetJuce

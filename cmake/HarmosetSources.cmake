@@ -1,7 +1,9 @@
 # What the application is made of, shared by the main build and the fuzzer
 # build: its own sources (all but main) in two parts, the framework's
 # configuration, and the modules each part uses. HARMOSET_ROOT is the
-# repository's top folder.
+# repository's top folder, found from this file's place, so that the
+# project builds as well inside another one (add_subdirectory).
+cmake_path (GET CMAKE_CURRENT_LIST_DIR PARENT_PATH HARMOSET_ROOT)
 
 # The folder says whether a unit may use a window. io/, link/, files/ and
 # model/ need none: message encoding and reply decoding, the reply gate,

@@ -1,6 +1,6 @@
 #include "files/CurveFile.h"
 
-#include "files/GuardedXml.h"
+#include "files/StrictXmlReader.h"
 #include "files/XmlNumbers.h"
 #include "files/XmlTextWriter.h"
 
@@ -23,7 +23,7 @@ std::optional<double> within (double v, double low, double high)
 }
 
 // One child of the root: an end, a marker, or else a point.
-void readChild (const GuardedXml::Element& e, CurveFile::Stored& stored)
+void readChild (const StrictXmlReader::Element& e, CurveFile::Stored& stored)
 {
     using Stored = CurveFile::Stored;
     const auto tag = juce::String::fromUTF8 (e.name().data(), (int)e.name().size());
@@ -122,12 +122,12 @@ std::optional<CurveFile::Loaded> CurveFile::load (const juce::File& file, int ed
     Stored stored;
 
     // The root's name plays no part; only its children are read.
-    error = GuardedXml::readFile (file, maxFileBytes,
-                                  [&stored] (const GuardedXml::Element& e)
-                                  {
-                                      if (e.depth() == 1)
-                                          readChild (e, stored);
-                                  });
+    error = StrictXmlReader::readFile (file, maxFileBytes,
+                                       [&stored] (const StrictXmlReader::Element& e)
+                                       {
+                                           if (e.depth() == 1)
+                                               readChild (e, stored);
+                                       });
 
     if (error.isNotEmpty())
         return std::nullopt;

@@ -68,7 +68,7 @@ struct CurveFile
     // is a point. Values that are not finite numbers are skipped, and the
     // others are kept on the editor: a handle's centre, an end's y and a
     // marker's x within its bounds. Nothing when the file cannot be read or
-    // is refused (see GuardedXml, and maxFileBytes), with the reason in `error`.
+    // is refused (see StrictXmlReader, and maxFileBytes), with the reason in `error`.
     static std::optional<Loaded> load (const juce::File& file, int editorWidth, int editorHeight, juce::String& error);
 
     // Stored values fitted to an editor of the given size, as `load` does.

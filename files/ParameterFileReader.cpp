@@ -1,6 +1,6 @@
 #include "files/ParameterFileReader.h"
 
-#include "files/GuardedXml.h"
+#include "files/StrictXmlReader.h"
 #include "files/XmlNumbers.h"
 
 #include <algorithm>
@@ -51,26 +51,26 @@ bool contains (std::string_view tag, std::string_view part)
     return tag.find (part) != std::string_view::npos;
 }
 
-int intAttribute (const GuardedXml::Element& e, const char* name)
+int intAttribute (const StrictXmlReader::Element& e, const char* name)
 {
     return ParameterFileReader::intValue (e.attribute (name));
 }
 
 // A switch is on when its text starts with 1, t, T, y or Y.
-bool boolAttribute (const GuardedXml::Element& e, const char* name)
+bool boolAttribute (const StrictXmlReader::Element& e, const char* name)
 {
     const auto text = withoutLeadingBlanks (e.attribute (name));
     return ! text.empty() && std::strchr ("1tTyY", text.front()) != nullptr;
 }
 
-juce::String textAttribute (const GuardedXml::Element& e, const char* name)
+juce::String textAttribute (const StrictXmlReader::Element& e, const char* name)
 {
     const auto text = e.attribute (name);
     return juce::String::fromUTF8 (text.data(), (int)text.size());
 }
 
 // A setting as read; a level that is not a finite number is left out.
-std::optional<ParameterFileReader::Value> readSetting (const GuardedXml::Element& e, const SettingElement& s)
+std::optional<ParameterFileReader::Value> readSetting (const StrictXmlReader::Element& e, const SettingElement& s)
 {
     ParameterFileReader::Value value;
     value.setting = s.setting;
@@ -146,7 +146,7 @@ int indexIn (std::string_view tag, int from)
 // Reads the curve's elements into `curve`; a point is any tag that holds
 // "circle" (letter case counts), the ends and markers are matched whatever
 // their case.
-void readCurve (const GuardedXml::Element& e, CurveFile::Stored& curve)
+void readCurve (const StrictXmlReader::Element& e, CurveFile::Stored& curve)
 {
     using Stored = CurveFile::Stored;
     const auto tag = e.name();
@@ -171,7 +171,7 @@ class Gatherer
 public:
     using Reader = ParameterFileReader;
 
-    void child (const GuardedXml::Element& e)
+    void child (const StrictXmlReader::Element& e)
     {
         const auto tag = e.name();
         measuredWords (e);
@@ -239,7 +239,7 @@ private:
     // (index from character 4), or for 11 and 12 holds "lrfft" + n (index
     // from character 7), in document order, whatever else the element is.
     // Elements whose index lies outside the result buffer are left out.
-    void measuredWords (const GuardedXml::Element& e)
+    void measuredWords (const StrictXmlReader::Element& e)
     {
         const auto tag = e.name();
 
@@ -278,13 +278,13 @@ private:
 };
 
 std::optional<ParameterFileReader::Contents>
-gather (const std::function<juce::String (const GuardedXml::Visitor&)>& read, juce::String& error)
+gather (const std::function<juce::String (const StrictXmlReader::Visitor&)>& read, juce::String& error)
 {
     Gatherer gatherer;
     bool isParameterFile = false;
 
     error = read (
-        [&] (const GuardedXml::Element& e)
+        [&] (const StrictXmlReader::Element& e)
         {
             if (e.depth() == 0)
                 isParameterFile = equalsIgnoreCase (e.name(), ParameterFormat::root);
@@ -326,13 +326,14 @@ int ParameterFileReader::intValue (std::string_view text)
 std::optional<ParameterFileReader::Contents> ParameterFileReader::readText (const juce::String& text,
                                                                             juce::String& error)
 {
-    return gather ([&text] (const GuardedXml::Visitor& visit)
-                   { return GuardedXml::read (text.toRawUTF8(), text.getNumBytesAsUTF8(), visit); },
+    return gather ([&text] (const StrictXmlReader::Visitor& visit)
+                   { return StrictXmlReader::read (text.toRawUTF8(), text.getNumBytesAsUTF8(), visit); },
                    error);
 }
 
 std::optional<ParameterFileReader::Contents> ParameterFileReader::read (const juce::File& file, juce::String& error)
 {
-    return gather (
-        [&file] (const GuardedXml::Visitor& visit) { return GuardedXml::readFile (file, maxFileBytes, visit); }, error);
+    return gather ([&file] (const StrictXmlReader::Visitor& visit)
+                   { return StrictXmlReader::readFile (file, maxFileBytes, visit); },
+                   error);
 }

@@ -93,7 +93,7 @@ public:
 
     // The file's contents, or nothing with the reason in `error` when the
     // file is missing, not a regular file, longer than maxFileBytes, not
-    // well-formed, refused by GuardedXml or not a parameter file (its root
+    // well-formed, refused by StrictXmlReader or not a parameter file (its root
     // is not `allValue`).
     static std::optional<Contents> read (const juce::File& file, juce::String& error);
 

@@ -1,6 +1,6 @@
 #include "files/XmlTextWriter.h"
 
-#include "files/GuardedXml.h"
+#include "files/StrictXmlReader.h"
 #include "io/FileReplacer.h"
 
 #include <charconv>
@@ -75,7 +75,7 @@ void XmlTextWriter::escaped (const juce::String& text)
             break;
         default:
             out << "&#";
-            writeInt (out, (juce::int64) (GuardedXml::isXmlChar ((juce::uint32)c) ? c : replacementCharacter));
+            writeInt (out, (juce::int64) (StrictXmlReader::isXmlChar ((juce::uint32)c) ? c : replacementCharacter));
             out.writeByte (';');
             break;
         }

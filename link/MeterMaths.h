@@ -40,7 +40,9 @@ float fallLevel (double levelDb, float& held);
 // count is the number of replies since the held peak was last raised.
 float holdPeak (double peakDb, float& held, int& count);
 
-// A shown level in dB to the output meters' scale (0 to -60 in three slopes).
+// A shown level in dB to the output meters' scale, on which 0 is silence and
+// -60 full scale: never above -0.5, 0.7547 lower per dB above -70 dB, and
+// twice as steep above -30 dB (the meter's range stops it at -60).
 float outputMeterValue (float shownDb);
 
 // One V,A reply: mapped levels of meters 0 to 9, then mapped peaks of

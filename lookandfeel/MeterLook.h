@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The one drawing of the level meters and the round progress indicators
-// (see MeterDrawing). LookAndFeel101 and LookAndFeel102 draw exactly this;
-// they stay two classes because they have separate users.
+// (see MeterDrawing). LookAndFeel101 and LookAndFeel102 draw exactly this:
+// they are the names by which the panels declare their looks (the input
+// side and the measurement panel, the output side), and add nothing.
 class MeterLook : public juce::LookAndFeel_V2
 {
 public:

@@ -11,7 +11,9 @@ inline const juce::Colour faceColour{83, 88, 95};
 inline const juce::Colour engagedColour{133, 16, 1};
 inline const juce::Colour pageColour{23, 43, 63};
 
-// The meters' lowest values in dB; each reads 0 at full scale.
+// The meters' lowest values. A meter reads upside down: 0 is silence (its
+// dark cover hides the whole scale) and the lowest value is full scale (see
+// MeterMaths).
 constexpr double inputMeterLowest = -80.0;
 constexpr double outputMeterLowest = -60.0;
 

@@ -3,16 +3,23 @@
 # a simulated unit, its meters moving and measured responses on the response
 # page. Everything runs in two network namespaces of its own joined by one
 # veth pair (the application's discovery broadcast reaches only the simulated
-# unit), under a private Xvfb. Needs root and a build.
-# Usage: scripts/screenshot.sh [build folder (default build-dev)] [picture (default docs/window.png)]
+# unit), under a private Xvfb. Needs root.
+# Usage: scripts/screenshot.sh [build folder (default build-tests)] [picture (default docs/window.png)]
+# The default folder is the test build's (scripts/run-tests.sh, or the
+# preset `tests`); the application and the simulated device are built, or
+# brought up to date, there first. A folder given is used as it is.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build-dev}" && pwd)
+if [ -z "${1:-}" ]; then
+    (cd "$root" && cmake --preset tests > /dev/null && cmake --build --preset tests -j"$(nproc)" --target Harmoset simdevice > /dev/null) \
+        || { echo "could not build the application and tools/simdevice in build-tests"; exit 1; }
+fi
+build=$(cd "${1:-$root/build-tests}" && pwd)
 out=${2:-$root/docs/window.png}
 app=$build/Harmoset_artefacts/RelWithDebInfo/QYD
 [ -x "$app" ] || app=$(find "$build/Harmoset_artefacts" -type f -name QYD -perm -u+x | head -n 1)
 simdevice=$build/tools/simdevice/simdevice
-[ -x "$app" ] && [ -x "$simdevice" ] || { echo "build the application and tools/simdevice first"; exit 1; }
+[ -x "$app" ] && [ -x "$simdevice" ] || { echo "$build holds no application (QYD) and tools/simdevice: build them first"; exit 1; }
 for tool in xvfb-run xdotool xwd xwdtopnm pnmquant pnmtopng; do
     command -v $tool > /dev/null || { echo "$tool is missing: run scripts/install-deps.sh"; exit 1; }
 done

@@ -7,9 +7,9 @@
 // and upload blocks the device could mistake for a marker or a header.
 
 #include "files/CurveFile.h"
-#include "files/GuardedXml.h"
 #include "files/ParameterFileReader.h"
 #include "files/ParameterUpload.h"
+#include "files/StrictXmlReader.h"
 #include "link/UploadFraming.h"
 
 #include <algorithm>
@@ -84,12 +84,12 @@ bool isAsciiName (std::string_view name)
 // UTF-8 text, no element nested past the limit, no attribute twice.
 void checkElements (const uint8_t* data, size_t size)
 {
-    GuardedXml::read (
+    StrictXmlReader::read (
         (const char*)data, size,
-        [] (const GuardedXml::Element& e)
+        [] (const StrictXmlReader::Element& e)
         {
             check (isAsciiName (e.name()), "an element name that is no XML name of ASCII");
-            check (e.depth() >= 0 && e.depth() < GuardedXml::maxDepth, "an element nested past the limit");
+            check (e.depth() >= 0 && e.depth() < StrictXmlReader::maxDepth, "an element nested past the limit");
 
             for (size_t i = 0; i < e.numAttributes(); ++i)
             {

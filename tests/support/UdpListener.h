@@ -6,7 +6,7 @@
 
 // Plays the device's command port on loopback: binds 127.0.0.1:port and
 // collects every datagram sent there. Tests that use it bind a fixed port,
-// so they live in *NetTest.cpp files.
+// so they live in *FixedPortTest.cpp files.
 class UdpListener
 {
 public:

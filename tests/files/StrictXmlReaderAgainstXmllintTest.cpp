@@ -7,7 +7,7 @@
 // reader's header lists. Set XML_AGAINST_XMLLINT_TABLE=1 to print every case.
 
 #include "files/CurveFile.h"
-#include "files/GuardedXml.h"
+#include "files/StrictXmlReader.h"
 #include "files/XmlTextWriter.h"
 
 #include <gtest/gtest.h>
@@ -54,19 +54,19 @@ std::string elementLine (int depth, std::string_view name, std::vector<std::pair
     return line;
 }
 
-std::optional<Reading> guardedReading (const std::string& bytes, juce::String& error)
+std::optional<Reading> strictReading (const std::string& bytes, juce::String& error)
 {
     Reading reading;
-    error = GuardedXml::read (bytes.data(), bytes.size(),
-                              [&reading] (const GuardedXml::Element& e)
-                              {
-                                  std::vector<std::pair<std::string, std::string>> attributes;
+    error = StrictXmlReader::read (bytes.data(), bytes.size(),
+                                   [&reading] (const StrictXmlReader::Element& e)
+                                   {
+                                       std::vector<std::pair<std::string, std::string>> attributes;
 
-                                  for (std::size_t i = 0; i < e.numAttributes(); ++i)
-                                      attributes.emplace_back (e.attributeName (i), e.attributeValue (i));
+                                       for (std::size_t i = 0; i < e.numAttributes(); ++i)
+                                           attributes.emplace_back (e.attributeName (i), e.attributeValue (i));
 
-                                  reading.push_back (elementLine (e.depth(), e.name(), attributes));
-                              });
+                                       reading.push_back (elementLine (e.depth(), e.name(), attributes));
+                                   });
 
     if (error.isNotEmpty())
         return std::nullopt;
@@ -309,7 +309,7 @@ std::vector<Case> tableCases()
                  t += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
              return t + "/>";
          }()},
-        {"nesting at the limit", nested (GuardedXml::maxDepth)},
+        {"nesting at the limit", nested (StrictXmlReader::maxDepth)},
 
         // Not well-formed: both refuse.
         {"duplicate attributes", "<r a=\"1\" b=\"2\" a=\"3\"/>"},
@@ -404,7 +404,7 @@ std::vector<Case> tableCases()
         stricter ("an element name beyond ASCII", "<\xc3\xa9/>", "it holds a name with a character beyond ASCII"),
         stricter ("an attribute name beyond ASCII", "<r \xc3\xa9=\"1\"/>",
                   "it holds a name with a character beyond ASCII"),
-        stricter ("nesting past the limit", nested (GuardedXml::maxDepth + 1),
+        stricter ("nesting past the limit", nested (StrictXmlReader::maxDepth + 1),
                   "its elements are nested more than 64 deep"),
     };
 
@@ -471,7 +471,7 @@ const char* describe (Outcome o)
 }
 } // namespace
 
-TEST (GuardedXmlAgainstXmllint, AgreesExceptWhereItsHeaderSaysWhy)
+TEST (StrictXmlReaderAgainstXmllint, AgreesExceptWhereItsHeaderSaysWhy)
 {
     const auto folder = juce::File::createTempFile ("against_xmllint");
     ASSERT_TRUE (folder.createDirectory());
@@ -496,7 +496,7 @@ TEST (GuardedXmlAgainstXmllint, AgreesExceptWhereItsHeaderSaysWhy)
         ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size())) << c.name;
 
         juce::String error;
-        const auto ours = guardedReading (c.bytes, error);
+        const auto ours = strictReading (c.bytes, error);
         const auto lintAccepts = xmllint ({"--noout", file.getFullPathName()}).first == 0;
 
         const auto outcome = ours.has_value() == lintAccepts ? Outcome::agree
@@ -504,7 +504,7 @@ TEST (GuardedXmlAgainstXmllint, AgreesExceptWhereItsHeaderSaysWhy)
                                                              : Outcome::stricter;
 
         EXPECT_EQ (describe (outcome), std::string (describe (c.expected)))
-            << c.name << ": GuardedXml " << (ours.has_value() ? "reads it" : "refuses it: " + error.toStdString())
+            << c.name << ": StrictXmlReader " << (ours.has_value() ? "reads it" : "refuses it: " + error.toStdString())
             << ", xmllint " << (lintAccepts ? "reads it" : "refuses it");
 
         if (outcome == Outcome::stricter && c.expected == Outcome::stricter)

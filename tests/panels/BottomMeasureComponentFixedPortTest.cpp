@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
 #include "app/KorvadApplication.h"
-#include "app/MainComponent.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/BottomMeasureParts.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/FileDialogs.h"
+#include "tests/support/MainViewWithUnit.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/RightComponentParts.h"
 #include "tests/support/SentCommands.h"
@@ -17,28 +16,21 @@ namespace
 // The whole main view on the desktop, pressed through its peer as a user
 // would, with a unit on loopback that records what arrives. Timer ticks
 // are driven by hand.
-class MeasureWire : public ::testing::Test
+class MeasureWire : public MainViewWithUnit
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (device.isBound());
         ASSERT_TRUE (mouse.ready());
-        pumpMessages (50); // start-up notifications, while no unit is chosen
+        MainViewWithUnit::SetUp();
     }
 
     void TearDown() override
     {
-        sendCommand.setCurrentIpAddr ({});
+        MainViewWithUnit::TearDown();
         TopComponent::timepasted = 15;
         closeAllAlerts();
         pumpMessages (20);
-    }
-
-    void connect()
-    {
-        sendCommand.setCurrentIpAddr ("127.0.0.1");
-        device.drain (20);
     }
 
     void measureModeOn()
@@ -74,8 +66,6 @@ protected:
         return self;
     }
 
-    UdpListener device;
-    MainContentComponent view;
     PeerMouse mouse{view};
     BottomMeasureComponent& panel = view.bottomMeasureComponent;
     BottomMeasureParts parts{panel};

@@ -1,4 +1,4 @@
-#include "files/GuardedXml.h"
+#include "files/StrictXmlReader.h"
 
 #include "io/RegularFile.h"
 #include "io/Utf8.h"
@@ -119,7 +119,7 @@ bool referencesAreValid (std::string_view text, bool inAttribute)
         const auto r = reference (text, amp);
 
         if (r.semicolon == npos ||
-            ! (GuardedXml::isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
+            ! (StrictXmlReader::isXmlChar (r.character) || (inAttribute && isWrittenNonXmlChar (r.character))))
             return false;
 
         amp = r.semicolon;
@@ -129,7 +129,7 @@ bool referencesAreValid (std::string_view text, bool inAttribute)
 }
 
 // True when two names of the list are the same.
-bool hasRepeatedName (const GuardedXml::Element::Attributes& attributes, std::vector<std::string_view>& names)
+bool hasRepeatedName (const StrictXmlReader::Element::Attributes& attributes, std::vector<std::string_view>& names)
 {
     // Our elements have one or two; a long list is sorted instead.
     if (attributes.size() <= 8)
@@ -155,7 +155,7 @@ bool hasRepeatedName (const GuardedXml::Element::Attributes& attributes, std::ve
 class Stream
 {
 public:
-    Stream (std::string_view t, const GuardedXml::Visitor& v) : text (t), visit (v) {}
+    Stream (std::string_view t, const StrictXmlReader::Visitor& v) : text (t), visit (v) {}
 
     juce::String read()
     {
@@ -185,10 +185,10 @@ public:
 
 private:
     std::string_view text;
-    const GuardedXml::Visitor& visit;
+    const StrictXmlReader::Visitor& visit;
     std::size_t at = 0;
     std::vector<std::string_view> open;
-    GuardedXml::Element::Attributes attributes;
+    StrictXmlReader::Element::Attributes attributes;
     std::vector<std::string_view> sortedNames;
     std::string scratch;
     juce::String why;
@@ -235,7 +235,7 @@ private:
             if (length == 0)
                 return refuse ("it is not UTF-8 text");
 
-            if (! GuardedXml::isXmlChar (c))
+            if (! StrictXmlReader::isXmlChar (c))
                 return false;
 
             at += length;
@@ -435,11 +435,11 @@ private:
     {
         const auto depth = (int)open.size();
 
-        if (depth >= GuardedXml::maxDepth)
-            return refuse ("its elements are nested more than " + juce::String (GuardedXml::maxDepth) + " deep");
+        if (depth >= StrictXmlReader::maxDepth)
+            return refuse ("its elements are nested more than " + juce::String (StrictXmlReader::maxDepth) + " deep");
 
         if (visit)
-            visit (GuardedXml::Element (attributes, scratch, tag, depth));
+            visit (StrictXmlReader::Element (attributes, scratch, tag, depth));
 
         if (! empty)
             open.push_back (tag);
@@ -497,13 +497,13 @@ private:
 };
 } // namespace
 
-bool GuardedXml::isXmlChar (juce::uint32 c)
+bool StrictXmlReader::isXmlChar (juce::uint32 c)
 {
     return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
            (c >= 0x10000 && c <= 0x10ffff);
 }
 
-std::string_view GuardedXml::Element::attribute (const char* attributeName) const
+std::string_view StrictXmlReader::Element::attribute (const char* attributeName) const
 {
     for (std::size_t i = 0; i < attributes.size(); ++i)
         if (attributes[i].first == attributeName)
@@ -512,7 +512,7 @@ std::string_view GuardedXml::Element::attribute (const char* attributeName) cons
     return {};
 }
 
-std::string_view GuardedXml::Element::attributeValue (std::size_t index) const
+std::string_view StrictXmlReader::Element::attributeValue (std::size_t index) const
 {
     const auto value = attributes[index].second;
 
@@ -553,7 +553,7 @@ std::string_view GuardedXml::Element::attributeValue (std::size_t index) const
     return scratch;
 }
 
-juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor& visit)
+juce::String StrictXmlReader::read (const char* data, std::size_t size, const Visitor& visit)
 {
     if (size == 0)
         return "it is empty";
@@ -564,7 +564,7 @@ juce::String GuardedXml::read (const char* data, std::size_t size, const Visitor
     return Stream (std::string_view (data, size), visit).read();
 }
 
-juce::String GuardedXml::readFile (const juce::File& file, std::size_t maxBytes, const Visitor& visit)
+juce::String StrictXmlReader::readFile (const juce::File& file, std::size_t maxBytes, const Visitor& visit)
 {
     const auto path = file.getFullPathName();
 
@@ -587,7 +587,7 @@ juce::String GuardedXml::readFile (const juce::File& file, std::size_t maxBytes,
     return read (static_cast<const char*> (contents->bytes.getData()), contents->bytes.getSize(), visit);
 }
 
-juce::String GuardedXml::refusal (const juce::String& text)
+juce::String StrictXmlReader::refusal (const juce::String& text)
 {
     return read (text.toRawUTF8(), text.getNumBytesAsUTF8(), {});
 }

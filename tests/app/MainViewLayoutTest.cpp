@@ -4,7 +4,7 @@
 
 TEST (MainView, LayoutAtTheFixedSize)
 {
-    MainContentComponent view;
+    MainContentComponent view{0}; // any free reply port, none of the device's
     ASSERT_EQ (view.getLocalBounds(), juce::Rectangle<int> (0, 0, 1024, 720));
 
     const std::pair<juce::Component*, juce::Rectangle<int>> cells[] = {

@@ -1,4 +1,4 @@
-#include "files/GuardedXml.h"
+#include "files/StrictXmlReader.h"
 #include "files/XmlTextWriter.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +27,17 @@ juce::String nested (int depth)
 std::string firstValue (const std::string& document)
 {
     std::optional<std::string> value;
-    const auto error = GuardedXml::read (document.data(), document.size(),
-                                         [&value] (const GuardedXml::Element& e)
-                                         {
-                                             if (! value.has_value() && e.numAttributes() > 0)
-                                                 value = std::string (e.attribute ("a"));
-                                         });
+    const auto error = StrictXmlReader::read (document.data(), document.size(),
+                                              [&value] (const StrictXmlReader::Element& e)
+                                              {
+                                                  if (! value.has_value() && e.numAttributes() > 0)
+                                                      value = std::string (e.attribute ("a"));
+                                              });
     return error.isEmpty() ? value.value_or ("") : "refused: " + error.toStdString();
 }
 } // namespace
 
-TEST (GuardedXml, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
+TEST (StrictXmlReader, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
 {
     struct Case
     {
@@ -50,23 +50,23 @@ TEST (GuardedXml, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
         {"recursive entity", "<!DOCTYPE r [<!ENTITY a \"x&a;x\">]><r x=\"&a;\"/>", true},
         {"doctype after a comment", "<!-- c --><!DOCTYPE r><r/>", true},
         {"entity declaration alone", "<r><!ENTITY a \"b\"></r>", true},
-        {"deep nesting", nested (GuardedXml::maxDepth + 1), true},
+        {"deep nesting", nested (StrictXmlReader::maxDepth + 1), true},
         {"deep nesting hidden in attribute text",
          []
          {
              juce::String t;
-             for (int i = 0; i <= GuardedXml::maxDepth; ++i)
+             for (int i = 0; i <= StrictXmlReader::maxDepth; ++i)
                  t << "<a x=\"/>\">";
              return t;
          }(),
          true},
         {"processing instruction before text inside an element", "<r>((<?x?>\r\n\rrcl\r\n", true},
-        {"deep nesting behind a slash inside a tag", "<r><a/ x=\"" + nested (GuardedXml::maxDepth + 1), true},
+        {"deep nesting behind a slash inside a tag", "<r><a/ x=\"" + nested (StrictXmlReader::maxDepth + 1), true},
         {"unterminated closing tag", "<r><a/></r", true},
         {"closing tag of another element", "<r><a></b></r>", true},
         {"markup after the root", "<r/><s/>", true},
         {"unquoted attribute", "<r a=1/>", true},
-        {"nesting at the limit", nested (GuardedXml::maxDepth), false},
+        {"nesting at the limit", nested (StrictXmlReader::maxDepth), false},
         {"our own form",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n \r\n<circles>\r\n  <p1 p1x=\"5\" "
          "p1y=\"3\"/>\r\n</circles>\r\n",
@@ -77,22 +77,23 @@ TEST (GuardedXml, RefusesWhatCrashesTheParserAndPassesWhatWeWrite)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (GuardedXml::refusal (c.text).isNotEmpty(), c.refused) << c.name;
+        EXPECT_EQ (StrictXmlReader::refusal (c.text).isNotEmpty(), c.refused) << c.name;
 }
 
-TEST (GuardedXml, ReadsOrSaysWhy)
+TEST (StrictXmlReader, ReadsOrSaysWhy)
 {
     // Each element's name, depth and one attribute, as the stream gives them.
     const auto elements = [] (const juce::String& text, juce::String& error)
     {
         juce::StringArray seen;
-        error = GuardedXml::read (text.toRawUTF8(), text.getNumBytesAsUTF8(),
-                                  [&seen] (const GuardedXml::Element& e)
-                                  {
-                                      const auto a = e.attribute ("a");
-                                      seen.add (juce::String (std::string (e.name())) + " " + juce::String (e.depth()) +
-                                                " " + juce::String::fromUTF8 (a.data(), (int)a.size()));
-                                  });
+        error = StrictXmlReader::read (text.toRawUTF8(), text.getNumBytesAsUTF8(),
+                                       [&seen] (const StrictXmlReader::Element& e)
+                                       {
+                                           const auto a = e.attribute ("a");
+                                           seen.add (juce::String (std::string (e.name())) + " " +
+                                                     juce::String (e.depth()) + " " +
+                                                     juce::String::fromUTF8 (a.data(), (int)a.size()));
+                                       });
         return seen;
     };
 
@@ -113,10 +114,11 @@ TEST (GuardedXml, ReadsOrSaysWhy)
     elements ("<!DOCTYPE r [<!ENTITY a \"x&a;x\">]><r x=\"&a;\"/>", error);
     EXPECT_EQ (error, "it declares a document type or entities");
 
-    EXPECT_EQ (GuardedXml::readFile (juce::File ("/nonexistent/for/sure.curve"), 100, {}), "The file doesn't exist");
+    EXPECT_EQ (StrictXmlReader::readFile (juce::File ("/nonexistent/for/sure.curve"), 100, {}),
+               "The file doesn't exist");
 }
 
-TEST (GuardedXml, NamesEachRefusal)
+TEST (StrictXmlReader, NamesEachRefusal)
 {
     const std::pair<std::string, const char*> cases[] = {
         {"<!DOCTYPE r><r/>", "it declares a document type or entities"},
@@ -124,7 +126,7 @@ TEST (GuardedXml, NamesEachRefusal)
         {"<?xml version=\"1.0\"?><?pi x?><r/>", "it holds a processing instruction"},
         {"<r><?pi x?></r>", "it holds a processing instruction"},
         {"<r/><?pi x?>", "it holds a processing instruction"},
-        {nested (GuardedXml::maxDepth + 1).toStdString(), "its elements are nested more than 64 deep"},
+        {nested (StrictXmlReader::maxDepth + 1).toStdString(), "its elements are nested more than 64 deep"},
         {"<r>&foo;</r>", "it is not well-formed XML (at byte 3)"},
         {"<r a=\"&#0;\"/>", "it is not well-formed XML (at byte 5)"},
         {"<r a=\"&#xD800;\"/>", "it is not well-formed XML (at byte 5)"},
@@ -137,10 +139,10 @@ TEST (GuardedXml, NamesEachRefusal)
     };
 
     for (const auto& [text, why] : cases)
-        EXPECT_EQ (GuardedXml::read (text.data(), text.size(), {}), why) << text;
+        EXPECT_EQ (StrictXmlReader::read (text.data(), text.size(), {}), why) << text;
 }
 
-TEST (GuardedXml, ReadsAValueAsXmlDoesAndTakesTheControlsEarlierReleasesWrote)
+TEST (StrictXmlReader, ReadsAValueAsXmlDoesAndTakesTheControlsEarlierReleasesWrote)
 {
     const std::pair<std::string, std::string> cases[] = {
         // A literal tab or line end is a blank; as a reference it stays.
@@ -162,7 +164,7 @@ TEST (GuardedXml, ReadsAValueAsXmlDoesAndTakesTheControlsEarlierReleasesWrote)
         EXPECT_EQ (firstValue ("<r a=\"" + written + "\"/>"), read) << written;
 }
 
-TEST (GuardedXml, BoundaryCodePointsComeBackAsWritten)
+TEST (StrictXmlReader, BoundaryCodePointsComeBackAsWritten)
 {
     const std::pair<juce::juce_wchar, std::string> cases[] = {
         {0x7f, "\x7f"},

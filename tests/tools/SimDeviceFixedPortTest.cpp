@@ -57,7 +57,7 @@ juce::OSCMessage command (char c0, char c1)
 
 // The application's side on loopback: its reply port 9002 is bound before
 // the device starts, so that nothing the device sends is missed.
-class SimDeviceNetTest : public ::testing::Test
+class SimDeviceProgram : public ::testing::Test
 {
 protected:
     std::unique_ptr<SimDeviceProcess> startDevice (juce::StringArray arguments)
@@ -82,7 +82,7 @@ protected:
     UdpListener app{9002};
 };
 
-TEST_F (SimDeviceNetTest, AnswersTheHeartbeatUnlessSilent)
+TEST_F (SimDeviceProgram, AnswersTheHeartbeatUnlessSilent)
 {
     ASSERT_TRUE (app.isBound());
 
@@ -110,7 +110,7 @@ TEST_F (SimDeviceNetTest, AnswersTheHeartbeatUnlessSilent)
     }
 }
 
-TEST_F (SimDeviceNetTest, PrintsEveryReceivedMessageOnOneLine)
+TEST_F (SimDeviceProgram, PrintsEveryReceivedMessageOnOneLine)
 {
     auto lv = command ('L', 'V');
     lv.addInt32 (7);
@@ -165,7 +165,7 @@ TEST_F (SimDeviceNetTest, PrintsEveryReceivedMessageOnOneLine)
     EXPECT_EQ (device->terminate(), 0);
 }
 
-TEST_F (SimDeviceNetTest, ScriptLinesSendTypedRepliesAndBlocksToTheReplyPort)
+TEST_F (SimDeviceProgram, ScriptLinesSendTypedRepliesAndBlocksToTheReplyPort)
 {
     ASSERT_TRUE (app.isBound());
 
@@ -202,7 +202,7 @@ TEST_F (SimDeviceNetTest, ScriptLinesSendTypedRepliesAndBlocksToTheReplyPort)
     EXPECT_EQ (device->terminate(), 0);
 }
 
-TEST_F (SimDeviceNetTest, WaitLinesHoldTheScriptUntilTheCommandArrives)
+TEST_F (SimDeviceProgram, WaitLinesHoldTheScriptUntilTheCommandArrives)
 {
     // This test leaves the port idle longest, so it keeps to a loopback
     // address of its own, away from anything else bound to 127.0.0.1:9001.
@@ -228,7 +228,7 @@ TEST_F (SimDeviceNetTest, WaitLinesHoldTheScriptUntilTheCommandArrives)
     EXPECT_EQ (device->terminate(), 0);
 }
 
-TEST_F (SimDeviceNetTest, SynthesisedResultIsFramedAsTheDeviceSendsIt)
+TEST_F (SimDeviceProgram, SynthesisedResultIsFramedAsTheDeviceSendsIt)
 {
     ASSERT_TRUE (app.isBound());
     auto device = startDevice ({"--no-discovery"});
@@ -279,7 +279,7 @@ TEST_F (SimDeviceNetTest, SynthesisedResultIsFramedAsTheDeviceSendsIt)
     EXPECT_EQ (device->terminate(), 0);
 }
 
-TEST_F (SimDeviceNetTest, ScriptFileSendsAResultFromACacheFileThenQuits)
+TEST_F (SimDeviceProgram, ScriptFileSendsAResultFromACacheFileThenQuits)
 {
     ASSERT_TRUE (app.isBound());
 
@@ -318,7 +318,7 @@ TEST_F (SimDeviceNetTest, ScriptFileSendsAResultFromACacheFileThenQuits)
     EXPECT_EQ (sent, data);
 }
 
-TEST_F (SimDeviceNetTest, AnswersDiscoveryWithTheAnnouncedAddress)
+TEST_F (SimDeviceProgram, AnswersDiscoveryWithTheAnnouncedAddress)
 {
     const auto padded = [] (const char* text)
     {
@@ -369,7 +369,7 @@ TEST_F (SimDeviceNetTest, AnswersDiscoveryWithTheAnnouncedAddress)
     }
 }
 
-TEST_F (SimDeviceNetTest, EndsOnQuitOnEndOfInputWhenAskedAndOnBindFailure)
+TEST_F (SimDeviceProgram, EndsOnQuitOnEndOfInputWhenAskedAndOnBindFailure)
 {
     struct Case
     {

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/MainComponent.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/MainViewWithUnit.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/SentCommands.h"
 
@@ -24,19 +23,18 @@ bool listens (juce::Component& c)
     return self && children;
 }
 
-struct ResponsePageWire : ::testing::Test
+struct ResponsePageWire : MainViewWithUnit
 {
     void SetUp() override
     {
-        ASSERT_TRUE (device.isBound());
-        pumpMessages (100); // the panels' start-up notifications
-        sendCommand.setCurrentIpAddr ("127.0.0.1");
-        device.drain (20);
+        MainViewWithUnit::SetUp();
+        pumpMessages (50); // 100 ms in all for the panels' start-up notifications
+        connect();
     }
 
     void TearDown() override
     {
-        sendCommand.setCurrentIpAddr ({});
+        MainViewWithUnit::TearDown();
         BottomSystemComponent::mymode = 1;
     }
 
@@ -73,8 +71,6 @@ struct ResponsePageWire : ::testing::Test
     juce::ComboBox& slopeCombo() { return *findChildOf<juce::ComboBox> (page); }
     juce::ProgressBar& progressBar() { return *findChildOf<juce::ProgressBar> (page); }
 
-    UdpListener device;
-    MainContentComponent view;
     Page& page = view.centerComponent.responsePage;
     juce::Label& freq1Label = view.bottomPanelComponent.freq1Label;
     juce::Label& freq2Label = view.bottomPanelComponent.freq2Label;

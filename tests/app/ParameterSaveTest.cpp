@@ -108,7 +108,7 @@ struct ParameterSave : public ::testing::Test
     }
 
     TempMusicFolder music;
-    MainContentComponent view;
+    MainContentComponent view{0}; // any free reply port, none of the device's
     juce::File file = music.file ("room.parameter");
     juce::StringArray texts;
 };

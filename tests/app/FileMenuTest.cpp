@@ -32,7 +32,7 @@ struct FileMenu : public ::testing::Test
     }
 
     TempMusicFolder music;
-    MainContentComponent view;
+    MainContentComponent view{0}; // any free reply port, none of the device's
     CurveComponent& editor = view.centerComponent.curveDesignPage.curveEditor;
 };
 } // namespace

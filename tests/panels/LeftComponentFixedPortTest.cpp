@@ -1,32 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/MainComponent.h"
 #include "tests/support/LeftComponentParts.h"
+#include "tests/support/MainViewWithUnit.h"
 #include "tests/support/SentCommands.h"
 
 #include <functional>
 
 namespace
 {
-// The whole main view with a unit on loopback that records what the input
-// panel sends. The start-up notifications run before the unit is chosen.
-class InputPanelWire : public ::testing::Test
+// What the input panel sends from the whole main view.
+class InputPanelWire : public MainViewWithUnit
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (device.isBound());
         view.setVisible (true); // hit-testing only finds visible components
-        pumpMessages (50);
-    }
-
-    void TearDown() override { sendCommand.setCurrentIpAddr ({}); }
-
-    void connect()
-    {
-        sendCommand.setCurrentIpAddr ("127.0.0.1");
-        device.drain (20);
+        MainViewWithUnit::SetUp();
     }
 
     // Everything this panel sends.
@@ -34,8 +23,6 @@ protected:
 
     bool lands (juce::Component& c) { return clickLandsIn (view, c); }
 
-    UdpListener device;
-    MainContentComponent view;
     LeftComponent& panel = view.leftComponent;
     LeftComponentParts parts{view.leftComponent};
 };

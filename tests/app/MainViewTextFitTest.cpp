@@ -68,8 +68,8 @@ void collectCuts (juce::Component& c, std::vector<Cut>& cuts, int& checked)
 
 TEST (MainViewTextFit, EveryLabelAndButtonOfTheDefaultViewFits)
 {
-    MainContentComponent view;
-    pumpMessages(); // the panels' start-up selections
+    MainContentComponent view{0}; // any free reply port, none of the device's
+    pumpMessages();               // the panels' start-up selections
 
     std::vector<Cut> cuts;
     int checked = 0;

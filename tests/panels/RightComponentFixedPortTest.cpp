@@ -4,6 +4,7 @@
 #include "app/MainComponent.h"
 #include "panels/RightComponent.h"
 #include "tests/support/AlertWindows.h"
+#include "tests/support/MainViewWithUnit.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/RightComponentParts.h"
 #include "tests/support/SentCommands.h"
@@ -176,22 +177,20 @@ namespace
 {
 // The whole main view, so that the bypass click finds the input panel's
 // measure mode through its parent.
-class OutputPanelInWindow : public ::testing::Test
+class OutputPanelInWindow : public MainViewWithUnit
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (device.isBound());
-        pumpMessages (50);
-        sendCommand.setCurrentIpAddr ("127.0.0.1");
-        device.drain (20);
+        MainViewWithUnit::SetUp();
+        connect();
     }
 
     void TearDown() override
     {
         closeAllAlerts();
         pumpMessages (20);
-        sendCommand.setCurrentIpAddr ({});
+        MainViewWithUnit::TearDown();
     }
 
     static juce::AlertWindow* warningBox()
@@ -204,8 +203,6 @@ protected:
         return nullptr;
     }
 
-    UdpListener device;
-    MainContentComponent view;
     RightComponentParts parts{view.rightComponent};
 };
 } // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/MainComponent.h"
+#include "tests/support/MainViewWithUnit.h"
 #include "tests/support/SavePicture.h"
 #include "tests/support/SentCommands.h"
 
@@ -9,26 +8,10 @@
 
 namespace
 {
-// The whole main view with a unit on loopback that records what the
-// system-settings panel sends. The start-up notifications run first, while
-// no unit is chosen.
-class SystemPanelWire : public ::testing::Test
+// What the system-settings panel sends from the whole main view.
+class SystemPanelWire : public MainViewWithUnit
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (device.isBound());
-        pumpMessages (50);
-    }
-
-    void TearDown() override { sendCommand.setCurrentIpAddr ({}); }
-
-    void connect()
-    {
-        sendCommand.setCurrentIpAddr ("127.0.0.1");
-        device.drain (20);
-    }
-
     // Everything this panel sends, the measurement reset's P,N included.
     juce::StringArray sent() { return sentCommands (device, "FO AP CS SC PN"); }
 
@@ -63,8 +46,6 @@ protected:
             EXPECT_EQ (labels[i]->isEditableOnSingleClick(), editable[i]) << "freq" << i + 1 << "Label";
     }
 
-    UdpListener device;
-    MainContentComponent view;
     BottomSystemComponent& panel = view.bottomSystemComponent;
 };
 } // namespace

@@ -1,15 +1,13 @@
-#include "app/Globals.h"
-#include "app/MainComponent.h"
 #include "io/FileReplacer.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
 #include "tests/support/AlertWindows.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/MainViewWithUnit.h"
 #include "tests/support/OddFile.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SentCommands.h"
-#include "tests/support/TempMusicFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +21,17 @@
 // loopback that records what reaches it.
 namespace
 {
-struct ParameterLoad : public ::testing::Test
+struct ParameterLoad : public MainViewWithUnit
 {
-    ParameterLoad()
+    void SetUp() override
     {
-        EXPECT_TRUE (device.isBound());
-        pumpMessages (50); // the start-up notifications, while no unit is chosen
-        sendCommand.setCurrentIpAddr ("127.0.0.1");
-        device.drain (20);
+        MainViewWithUnit::SetUp();
+        connect();
     }
 
-    ~ParameterLoad() override
+    void TearDown() override
     {
-        sendCommand.setCurrentIpAddr ({});
+        MainViewWithUnit::TearDown();
         closeAllAlerts();
         pumpMessages();
         CurveComponent::setCurrentPos (13.0f);
@@ -146,9 +142,6 @@ struct ParameterLoad : public ::testing::Test
         return editor.points.size();
     }
 
-    TempMusicFolder music;
-    UdpListener device;
-    MainContentComponent view;
     CurveComponent& editor = view.centerComponent.curveDesignPage.curveEditor;
 };
 

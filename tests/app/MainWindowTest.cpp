@@ -5,33 +5,6 @@
 #include "app/MainComponent.h"
 #include "tests/support/MessagePump.h"
 
-// Needs a display (the suite runs under Xvfb).
-TEST (MainWindow, FixedFramedWindowAtTheCentre)
-{
-    KorvadApplication::MainWindow window ("QYD");
-    pumpMessages (100);
-
-    EXPECT_EQ (window.getName(), " Harmoset Calibration Software");
-    EXPECT_TRUE (window.isOnDesktop());
-    EXPECT_TRUE (window.isVisible());
-    EXPECT_FALSE (window.isUsingNativeTitleBar());
-    EXPECT_FALSE (window.isResizable());
-    EXPECT_NE (window.getCloseButton(), nullptr);
-    EXPECT_NE (window.getMinimiseButton(), nullptr);
-    EXPECT_EQ (window.getMaximiseButton(), nullptr);
-
-    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
-    ASSERT_NE (content, nullptr);
-    EXPECT_EQ (content->getWidth(), 1024);
-    EXPECT_EQ (content->getHeight(), 720);
-
-    const auto screen =
-        juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds())->userArea;
-    const auto centre = window.getScreenBounds().getCentre();
-    EXPECT_NEAR (centre.x, screen.getCentreX(), 1);
-    EXPECT_NEAR (centre.y, screen.getCentreY(), 1);
-}
-
 TEST (MainWindow, TheApplicationIdentifiesItself)
 {
     KorvadApplication app;
@@ -42,7 +15,7 @@ TEST (MainWindow, TheApplicationIdentifiesItself)
 
 TEST (MainView, SizesClampAtZeroWhenTheViewIsTiny)
 {
-    MainContentComponent view;
+    MainContentComponent view{0}; // any free reply port, none of the device's
 
     for (auto size :
          {juce::Point<int> (1, 10), juce::Point<int> (0, 0), juce::Point<int> (2, 23), juce::Point<int> (30, 30)})
@@ -73,7 +46,7 @@ static juce::StringArray labelTexts (juce::Component& c)
 
 TEST (MainView, HandsTheReceiverItsPanels)
 {
-    MainContentComponent view;
+    MainContentComponent view{0};
 
     // The replies the view's receiver takes reach this view's panels.
     const juce::String unit ("127.0.0.1");
@@ -108,7 +81,7 @@ TEST (MainView, HandsTheReceiverItsPanels)
 
 TEST (MainView, BlackSeparatorsBetweenPanels)
 {
-    MainContentComponent view;
+    MainContentComponent view{0};
     const auto image = view.createComponentSnapshot (view.getLocalBounds());
 
     for (auto p : {juce::Point<int> (0, 0), juce::Point<int> (170, 200), juce::Point<int> (500, 420),

@@ -29,7 +29,7 @@
 // files every distinct name in a process-wide sorted pool and froze the
 // window for minutes on large files; libxml2 and expat keep names in tables
 // of their own, and took minutes and seconds.)
-class GuardedXml
+class StrictXmlReader
 {
 public:
     // Deepest element nesting a document may have.
