@@ -108,7 +108,7 @@ void restore (MainContentComponent& main, const ParameterFileReader::Value& v)
         bands.setSliderValueLevel7 (levelOf (v.real));
         break;
     case Setting::textNote:
-        main.bottomMeasureComponent.getTextNote()->setText (v.text, false);
+        main.bottomMeasureComponent.setLoadedNote (v.text);
         break;
     case Setting::maxNum: // read into Contents::maxNum, never a restored value
         break;
