@@ -211,7 +211,7 @@ decltype (SettingsTable::rows) SettingsTable::rows{{
     {Setting::maxNum, [] (View& v) -> juce::var { return v.bottomMeasureComponent.getMaxNum(); }, nullptr, {}, {}},
     {Setting::textNote,
      [] (View& v) -> juce::var { return v.bottomMeasureComponent.getTextNote()->getText(); },
-     [] (View& v, const juce::var& x) { v.bottomMeasureComponent.getTextNote()->setText (x.toString(), false); },
+     [] (View& v, const juce::var& x) { v.bottomMeasureComponent.setLoadedNote (x.toString()); },
      {},
      {}},
 }};

@@ -22,6 +22,9 @@ constexpr Phase pointPhases[BottomMeasureComponent::numPoints] = {
     {400, 0.04}, {200, 0.02}, {100, 0.01}, {50, 0.005}, {25, 0.0025}};
 constexpr Phase processingPhase{24, 0.0004};
 
+// A note the editor holds is saved whole.
+static_assert (BottomMeasureComponent::maxNoteLength <= ParameterFormat::maxTextLength);
+
 constexpr int processingTest = 6;
 constexpr int normalWatchdogLimit = 15;
 constexpr int processingWatchdogLimit = 30;
@@ -77,8 +80,8 @@ BottomMeasureComponent::BottomMeasureComponent()
     textNote.setMultiLine (true, true);
     textNote.setReturnKeyStartsNewLine (true);
 
-    // No more than a parameter file keeps, so that a save loads back whole.
-    textNote.setInputRestrictions (ParameterFormat::maxTextLength);
+    // Typing and pasting stop at the cap, so that a save loads back whole.
+    textNote.setInputRestrictions (maxNoteLength);
 
     addAndMakeVisible (micCalLabel);
     micCalLabel.setText (" ", juce::dontSendNotification);
@@ -414,6 +417,28 @@ void BottomMeasureComponent::setWatchdogLimit (int beats)
 juce::TextEditor* BottomMeasureComponent::getTextNote()
 {
     return &textNote;
+}
+
+void BottomMeasureComponent::setLoadedNote (const juce::String& text)
+{
+    // setText takes no input restriction: the cut is made here.
+    textNote.setText (text.substring (0, maxNoteLength), false);
+
+    if (text.length() > maxNoteLength)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, noteCutTitle(), noteCutMessage(),
+                                                {});
+}
+
+juce::String BottomMeasureComponent::noteCutTitle()
+{
+    return juce::translate ("Measurement note shortened");
+}
+
+juce::String BottomMeasureComponent::noteCutMessage()
+{
+    return juce::translate ("The measurement note in this file is longer than the NUM characters the note holds. "
+                            "Only its first NUM characters were loaded; the file itself is unchanged.")
+        .replace ("NUM", juce::String (maxNoteLength));
 }
 
 int BottomMeasureComponent::getMaxNum() const

@@ -16,6 +16,13 @@ class BottomMeasureComponent : public juce::Component, public juce::Button::List
 public:
     static constexpr int numPoints = 5;
 
+    // The most characters the note takes. The editor lays out a word wider
+    // than its box by measuring what is left of the word again for each of
+    // its lines, so the time grows with the square of the word's length: at
+    // this length a note of one word of the widest letters still shows, is
+    // pasted and typed at in about a tenth of a second.
+    static constexpr int maxNoteLength = 2000;
+
     BottomMeasureComponent();
     ~BottomMeasureComponent() override;
 
@@ -32,6 +39,14 @@ public:
     void ProcessButtonClicked();
 
     juce::TextEditor* getTextNote();
+
+    // Shows a note read from a file. One longer than the note takes is cut
+    // to its first maxNoteLength characters, and a box says so.
+    void setLoadedNote (const juce::String& text);
+
+    static juce::String noteCutTitle();
+    static juce::String noteCutMessage();
+
     int getMaxNum() const;
 
     // True while a point or the processing runs (the main view is then deaf

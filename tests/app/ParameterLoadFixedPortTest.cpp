@@ -1,3 +1,4 @@
+#include "files/ParameterFormat.h"
 #include "io/FileReplacer.h"
 #include "link/CacheFiles.h"
 #include "link/CacheWords.h"
@@ -248,6 +249,18 @@ TEST_F (ParameterLoad, PutsBackTheCurveMarkersAndPanels)
     EXPECT_EQ (view.bottomSystemComponent.getLabelSL(), "96k");
     EXPECT_EQ (view.bottomMeasureComponent.getTextNote()->getText(), "left corner");
     EXPECT_EQ (LeftComponent::getNlValue(), -20.0f);
+}
+
+// A note longer than the note takes (an earlier release saved up to 200,000
+// characters) is cut to the note's cap, and a box says so.
+TEST_F (ParameterLoad, ANoteLongerThanTheNoteTakesIsCutAndABoxSaysSo)
+{
+    const auto note = juce::String::repeatedString ("measured ", ParameterFormat::maxTextLength / 9);
+    load (write ("<textNote textNote=\"" + note + "\"/>"));
+
+    const auto shown = view.bottomMeasureComponent.getTextNote()->getText();
+    EXPECT_TRUE (shown == note.substring (0, BottomMeasureComponent::maxNoteLength)) << shown.length();
+    EXPECT_EQ (shownAlertTitles(), juce::StringArray (BottomMeasureComponent::noteCutTitle()));
 }
 
 TEST_F (ParameterLoad, AChangedCrossoverModeResetsTheMeasurementAfterTheLoad)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "files/ParameterFile.h"
+#include "files/ParameterFileReader.h"
 #include "files/ParameterFormat.h"
 #include "panels/BottomMeasureComponent.h"
+#include "tests/support/AlertWindows.h"
 #include "tests/support/BottomMeasureParts.h"
 #include "tests/support/CurveTestHelpers.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/TempMusicFolder.h"
 
 namespace
 {
@@ -138,21 +142,164 @@ TEST_F (MeasurePanel, NoteTakesReturnAsANewLine)
     EXPECT_EQ (panel.getTextNote()->getText(), "mic at 1 m\nrow 3");
 }
 
-// The note takes no more than a parameter file keeps: typing or pasting
-// past that length adds nothing.
-TEST_F (MeasurePanel, NoteTakesNoMoreThanAFileKeeps)
+// The note takes no more than its cap: typing or pasting past that length
+// adds nothing, and a paste into a full note changes nothing.
+TEST_F (MeasurePanel, NoteTakesNoMoreThanItsCap)
 {
+    const auto cap = BottomMeasureComponent::maxNoteLength;
     auto& note = parts.note();
-    // Short lines: the editor lays them out in a moment.
-    note.setText (juce::String::repeatedString ("measured\n", (ParameterFormat::maxTextLength - 2) / 9) +
-                  juce::String::repeatedString ("x", (ParameterFormat::maxTextLength - 2) % 9));
+    note.setText (juce::String::repeatedString ("measured\n", (cap - 2) / 9) +
+                  juce::String::repeatedString ("x", (cap - 2) % 9));
     note.moveCaretToEnd();
     note.insertTextAtCaret ("abcdef");
-    EXPECT_EQ (note.getText().length(), ParameterFormat::maxTextLength);
+    EXPECT_EQ (note.getText().length(), cap);
     EXPECT_TRUE (note.getText().endsWith ("ab"));
 
     note.insertTextAtCaret ("g");
-    EXPECT_EQ (note.getText().length(), ParameterFormat::maxTextLength);
+    EXPECT_EQ (note.getText().length(), cap);
+
+    // Pasted from the clipboard: into a full note, then into an empty one.
+    const auto pasted = juce::String::repeatedString ("W", cap + 500);
+    juce::SystemClipboard::copyTextToClipboard (pasted);
+    ASSERT_EQ (juce::SystemClipboard::getTextFromClipboard(), pasted);
+    const auto full = note.getText();
+    note.paste();
+    EXPECT_TRUE (note.getText() == full) << note.getText().length();
+
+    note.clear();
+    note.paste();
+    EXPECT_TRUE (note.getText() == pasted.substring (0, cap)) << note.getText().length();
+}
+
+// A note from a file longer than the cap (an earlier release kept up to
+// 200,000 characters) is cut to it, and a box says so; one that fits is
+// shown whole, without a box.
+TEST_F (MeasurePanel, ALoadedNoteLongerThanTheCapIsCutAndABoxSaysSo)
+{
+    const auto cap = BottomMeasureComponent::maxNoteLength;
+    const int lengths[] = {0, 1, cap - 1, cap, cap + 1, ParameterFormat::maxTextLength};
+
+    for (const auto length : lengths)
+    {
+        SCOPED_TRACE (length);
+        // Words: should the cut go, the editor still shows the note at once.
+        const auto text = juce::String::repeatedString ("measured ", length / 9 + 1).substring (0, length);
+        panel.setLoadedNote (text);
+        pumpMessages();
+
+        const auto cut = length > cap;
+        EXPECT_TRUE (parts.note().getText() == text.substring (0, cap)) << parts.note().getText().length();
+
+        const auto titles = shownAlertTitles();
+        EXPECT_EQ (titles.size(), cut ? 1 : 0);
+
+        if (cut)
+        {
+            EXPECT_EQ (titles[0], BottomMeasureComponent::noteCutTitle());
+            EXPECT_TRUE (shownAlertTexts()[0].contains ("first " + juce::String (cap) + " characters"));
+        }
+
+        closeAllAlerts();
+        pumpMessages();
+    }
+}
+
+namespace
+{
+// Notes as a user may type or paste them, and the text a save and a load
+// give back (a control character is saved as U+FFFD).
+struct NoteShape
+{
+    const char* name;
+    juce::String unit;
+    juce::String savedUnit;
+};
+
+const NoteShape noteShapes[] = {
+    {"one word", "measured", "measured"},
+    {"one word of the widest letter", "W", "W"},
+    {"words", "measured ", "measured "},
+    {"short lines", "a\n", "a\n"},
+    {"U+10FFFF", juce::String::charToString (0x10ffff), juce::String::charToString (0x10ffff)},
+    {"U+FFFD", juce::String::charToString (0xfffd), juce::String::charToString (0xfffd)},
+    {"a control character", juce::String::charToString (1), juce::String::charToString (0xfffd)},
+};
+
+juce::String atTheCap (const juce::String& unit)
+{
+    return juce::String::repeatedString (unit, BottomMeasureComponent::maxNoteLength)
+        .substring (0, BottomMeasureComponent::maxNoteLength);
+}
+} // namespace
+
+// A note at its cap, of every shape, saved to a parameter file and loaded
+// into a new panel, comes back as it was saved, and no box opens.
+TEST_F (MeasurePanel, ANoteAtTheCapOfEveryShapeLoadsBackUnchanged)
+{
+    TempMusicFolder music;
+    const auto file = music.file ("note.parameter");
+    const ParameterFile::WordReader noCacheFiles = [] (const juce::String&, std::size_t)
+    { return std::optional<std::vector<juce::int32>>(); };
+
+    for (const auto& shape : noteShapes)
+    {
+        SCOPED_TRACE (shape.name);
+        auto& note = parts.note();
+        note.clear();
+        note.insertTextAtCaret (atTheCap (shape.unit) + shape.unit);
+        ASSERT_TRUE (note.getText() == atTheCap (shape.unit)) << note.getText().length();
+
+        XmlChildList settings;
+        settings.add ("textNote", "textNote", ParameterFormat::textOf (ParameterFormat::Kind::text, note.getText()));
+        ASSERT_TRUE (ParameterFile::write (file, settings, 0, noCacheFiles).wasOk());
+
+        juce::String error;
+        const auto contents = ParameterFileReader::read (file, error);
+        ASSERT_TRUE (contents.has_value()) << error;
+
+        BottomMeasureComponent loaded;
+        for (const auto& v : contents->settings)
+            if (v.setting == ParameterFileReader::Setting::textNote)
+                loaded.setLoadedNote (v.text);
+
+        pumpMessages();
+        EXPECT_TRUE (loaded.getTextNote()->getText() == atTheCap (shape.savedUnit))
+            << loaded.getTextNote()->getText().length();
+        EXPECT_TRUE (shownAlertTitles().isEmpty());
+        closeAllAlerts();
+    }
+}
+
+// The editor lays a word wider than its box out in a time that grows with
+// the square of the word's length, so the cap holds only while a note at it
+// stays quick: loaded, pasted and drawn with the caret at its end, a note of
+// the slowest shapes takes a small part of a second (a bound wide enough for
+// a loaded machine and a sanitizer build).
+TEST_F (MeasurePanel, ANoteAtTheCapIsShownInAMoment)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const double boundMs = 5000.0;
+#else
+    const double boundMs = 1000.0;
+#endif
+
+    for (const auto& shape : noteShapes)
+    {
+        SCOPED_TRACE (shape.name);
+        auto& note = parts.note();
+        const auto text = atTheCap (shape.unit);
+        note.clear();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        panel.setLoadedNote (text);
+        note.clear();
+        note.insertTextAtCaret (text);
+        note.createComponentSnapshot (note.getLocalBounds());
+        const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+
+        EXPECT_EQ (note.getText().length(), BottomMeasureComponent::maxNoteLength);
+        EXPECT_LT (ms, boundMs);
+    }
 }
 
 TEST_F (MeasurePanel, DiscsAreHitStrictlyWithinFifteenPixelsOfTheirCentres)
