@@ -85,14 +85,7 @@ bool DemoBackgroundThread::quitAfterSave (std::function<void()> quit, int waitMs
         return true;
 
     current->quitWhenDone = std::move (quit);
-    const auto save = current->number;
-
-    juce::Timer::callAfterDelay (waitMs,
-                                 [save]
-                                 {
-                                     if (current != nullptr && current->number == save && current->quitWhenDone)
-                                         current->stopForQuit();
-                                 });
+    current->quitBound.startTimer (waitMs);
     return true;
 }
 

@@ -68,9 +68,24 @@ private:
 
     static inline DemoBackgroundThread* current = nullptr;
 
-    // Tells saves apart, unlike their addresses, which a later one may reuse.
-    static inline int saves = 0;
-    const int number = ++saves;
+    // Stops a save that outlasts the quit's wait. It goes with the save, so
+    // it never fires for one that has ended, and leaves nothing behind.
+    struct QuitBound : juce::Timer
+    {
+        explicit QuitBound (DemoBackgroundThread& s) : save (s) {}
+
+        void timerCallback() override
+        {
+            stopTimer();
+
+            if (save.quitWhenDone)
+                save.stopForQuit();
+        }
+
+        DemoBackgroundThread& save;
+    };
+
+    QuitBound quitBound{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoBackgroundThread)
 };

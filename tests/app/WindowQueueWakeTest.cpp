@@ -5,16 +5,30 @@
 #include "tests/support/MessagePump.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
 // The pointer of the X server, driven through a connection of its own (as
-// xdotool does), with the test extension loaded at run time.
+// xdotool does), with the test extension loaded at run time. The server has
+// one pointer for all the suite's tests, which run side by side: a test that
+// drives it has it alone (a lock per display, held while this lives), or
+// one test's click could land in another's window.
 class ServerPointer
 {
 public:
     ServerPointer()
     {
+        const auto name =
+            juce::String ("/tmp/.harmoset-pointer-") +
+            juce::SystemStats::getEnvironmentVariable ("DISPLAY", "none").retainCharacters ("0123456789.");
+        turn = ::open (name.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+
+        if (turn < 0 || ::flock (turn, LOCK_EX) != 0)
+            return;
+
         x11 = dlopen ("libX11.so.6", RTLD_NOW);
         xtst = dlopen ("libXtst.so.6", RTLD_NOW);
 
@@ -36,6 +50,9 @@ public:
     {
         if (display != nullptr)
             closeDisplay (display);
+
+        if (turn >= 0)
+            ::close (turn);
     }
 
     bool isOpen() const { return display != nullptr; }
@@ -71,6 +88,7 @@ public:
     }
 
 private:
+    int turn = -1;
     void* x11 = nullptr;
     void* xtst = nullptr;
     void* display = nullptr;
