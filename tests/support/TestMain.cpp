@@ -3,25 +3,13 @@
 
 #include "app/KorvadApplication.h"
 #include "tests/support/TempMusicFolder.h"
-
-#include <dlfcn.h>
+#include "tools/shared/XLibraries.h"
 
 // JUCE installs its forgiving X error handler only for applications; a test
 // process that claims to be one with no instance can open windows on Xvfb.
 static juce::JUCEApplicationBase* noApplication()
 {
     return nullptr;
-}
-
-// The framework loads the X libraries at run time and unloads them at the
-// end; what they keep for the whole process would then be reported as leaks
-// of an unknown module. Held open here, such reports name the library and
-// the leak checker's suppressions apply.
-static void keepXLibrariesLoaded()
-{
-    for (auto name :
-         {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXrandr.so.2", "libXrender.so.1"})
-        dlopen (name, RTLD_LAZY | RTLD_GLOBAL);
 }
 
 int main (int argc, char** argv)

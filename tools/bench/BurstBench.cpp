@@ -21,6 +21,7 @@
 #include "link/LinkPorts.h"
 #include "link/Receiver.h"
 #include "tools/shared/ReplyDatagrams.h"
+#include "tools/shared/XLibraries.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -238,6 +239,7 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    keepXLibrariesLoaded();
     pinTo (true);
     Namespaces ns;
 
