@@ -16,12 +16,14 @@
 //
 // A run goes into a hidden file beside its cache file, which takes the cache
 // file's place in one rename when the unit ends the run (an end marker, or
-// its next opening marker or header), as FileReplacer writes every file: readers only
-// ever see complete runs, a run that is cut off otherwise leaves the cache
-// file as it was, a link under the cache file's name is replaced, and a
-// cache file the user may not write is left alone (its run is dropped).
-// A run the unit ended whose file could not be put in place is handed back
-// with the reason, for the user to be told.
+// its next opening marker or header), as FileReplacer writes every file:
+// readers only ever see complete runs, a run that is cut off otherwise
+// leaves the cache file as it was, a link under the cache file's name is
+// replaced, and a cache file the user may not write is left alone (its run
+// is dropped). Where the folder takes no new file, the run is gathered in
+// memory and written into the cache file in place when it ends (see
+// FileReplacer). A run the unit ended whose file could not be put in place
+// is handed back with the reason, for the user to be told.
 class BlockWriter
 {
 public:
