@@ -10,6 +10,7 @@
 # brought up to date, there first. A folder given is used as it is.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/shared/namespace-pair.sh"
 if [ -z "${1:-}" ]; then
     (cd "$root" && cmake --preset tests > /dev/null && cmake --build --preset tests -j"$(nproc)" --target Harmoset simdevice > /dev/null) \
         || { echo "could not build the application and tools/simdevice in build-tests"; exit 1; }
@@ -39,16 +40,7 @@ cleanup () {
 }
 trap cleanup EXIT
 
-ip netns add "$appns"
-ip netns add "$devns"
-ip link add eth0 netns "$appns" type veth peer name eth0 netns "$devns"
-ip -n "$appns" link set lo up
-ip -n "$appns" addr add 10.214.0.1/24 dev eth0
-ip -n "$appns" link set eth0 up
-ip -n "$appns" route add default dev eth0
-ip -n "$devns" link set lo up
-ip -n "$devns" addr add 10.214.0.2/24 dev eth0
-ip -n "$devns" link set eth0 up
+make_namespace_pair "$appns" "$devns" 10.214.0
 
 # The unit: once chosen it reports its state and five measured points and
 # both channels; then meter levels that change ten times a second.

@@ -10,6 +10,7 @@
 set -u
 app=$(readlink -f "$1")
 simdevice=$(readlink -f "$2")
+. "$(dirname "$0")/../../tools/shared/namespace-pair.sh"
 
 if ! unshare -n true 2>/dev/null; then
     if [ -n "${CI:-}" ]; then echo "FAIL: cannot create a network namespace (needs root)"; exit 1; fi
@@ -35,21 +36,7 @@ cleanup () {
 }
 trap cleanup EXIT
 
-setup () {
-    set -e
-    ip netns add "$appns"
-    ip netns add "$unitns"
-    ip link add eth0 netns "$appns" type veth peer name eth0 netns "$unitns"
-    ip -n "$appns" link set lo up
-    ip -n "$unitns" link set lo up
-    ip -n "$appns" addr add 10.215.0.1/24 dev eth0
-    ip -n "$unitns" addr add 10.215.0.2/24 dev eth0
-    ip -n "$appns" link set eth0 up
-    ip -n "$unitns" link set eth0 up
-    # The discovery broadcast goes out on the veth, to the unit and nowhere else.
-    ip -n "$appns" route add default dev eth0
-}
-( setup ) || { echo "FAIL: cannot build the namespaces"; exit 1; }
+make_namespace_pair "$appns" "$unitns" 10.215.0 || { echo "FAIL: cannot build the namespaces"; exit 1; }
 
 # Once chosen, the unit opens the run of result 11 and sends one block of it.
 cat > "$work/unit" <<'UNIT'

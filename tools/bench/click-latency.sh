@@ -20,6 +20,7 @@ set -u
 app=$(readlink -f "$1")
 simdevice=$(readlink -f "$2")
 rounds=${3:-100}
+. "$(dirname "$0")/../shared/namespace-pair.sh"
 
 if [ -z "${CLICK_LATENCY_DISPLAY:-}" ]; then
     for tool in xvfb-run xdotool python3 ip; do
@@ -46,21 +47,7 @@ cleanup () {
 }
 trap cleanup EXIT
 
-setup () {
-    set -e
-    ip netns add "$appns"
-    ip netns add "$unitns"
-    ip link add eth0 netns "$appns" type veth peer name eth0 netns "$unitns"
-    ip -n "$appns" link set lo up
-    ip -n "$unitns" link set lo up
-    ip -n "$appns" addr add 10.214.0.1/24 dev eth0
-    ip -n "$unitns" addr add 10.214.0.2/24 dev eth0
-    ip -n "$appns" link set eth0 up
-    ip -n "$unitns" link set eth0 up
-    # The broadcast goes out on the veth, to the unit and nowhere else.
-    ip -n "$appns" route add default dev eth0
-}
-( setup ) || { echo "FAIL: cannot build the namespaces"; exit 1; }
+make_namespace_pair "$appns" "$unitns" 10.214.0 || { echo "FAIL: cannot build the namespaces"; exit 1; }
 
 python3 - "$app" "$simdevice" "$rounds" "$appns" "$unitns" "$home" <<'PY'
 import os, queue, signal, statistics, subprocess, sys, threading, time
