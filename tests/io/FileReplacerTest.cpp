@@ -143,6 +143,13 @@ struct Planter
             ::symlink (elsewhere.getFullPathName().toRawUTF8(), path);
     }
 };
+// In a child of its own (as root): a small file system of the given options
+// mounted over `path`, seen by this process alone and gone with it.
+bool mountSmallFileSystem (const juce::String& path, const char* options)
+{
+    return ::unshare (CLONE_NEWNS) == 0 && ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount ("tmpfs", path.toRawUTF8(), "tmpfs", 0, options) == 0;
+}
 } // namespace
 
 // A replaced file keeps all of its bits, and while the new content is
@@ -533,8 +540,7 @@ TEST_F (FileReplacerTest, AFullDiskKeepsTheOldFileWrittenInPlace)
             const auto path = folder.getFullPathName();
 
             // 16 pages, all but the target's own taken by a filler.
-            if (::unshare (CLONE_NEWNS) != 0 || ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount ("tmpfs", path.toRawUTF8(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            if (! mountSmallFileSystem (path, "size=64k,mode=0755"))
                 return "SKIP";
 
             struct Case
@@ -881,8 +887,7 @@ TEST_F (FileReplacerTest, AFullDiskKeepsTheOldFileAndIsReported)
             const auto path = folder.getFullPathName();
 
             // A file system with room for its folder and one file only.
-            if (::unshare (CLONE_NEWNS) != 0 || ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount ("tmpfs", path.toRawUTF8(), "tmpfs", 0, "size=1m,nr_inodes=2") != 0)
+            if (! mountSmallFileSystem (path, "size=1m,nr_inodes=2"))
                 return "SKIP";
 
             const auto target = folder.getChildFile ("reveivefft1.bin");
