@@ -28,20 +28,6 @@ status=0
 
 windows () { xdotool search --onlyvisible --name "Harmoset Calibration Software" 2>/dev/null | wc -l; }
 
-# Waits up to $2 times 50 ms for process $1 to end; sets code to its exit
-# code, or to "running".
-ended () {
-    local _
-    for _ in $(seq 1 "$2"); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.05
-    done
-    code=running
-    kill -0 "$1" 2>/dev/null && return
-    wait "$1"
-    code=$?
-}
-
 HOME=$home "$app" &
 first=$!
 [ -n "$(find_window 100)" ] || { echo "FAIL: the window did not appear"; kill -9 $first; exit 1; }

@@ -45,3 +45,17 @@ find_window () {
     done
     echo "$win"
 }
+
+# Waits up to $2 times 50 ms for process $1 to end; sets code to its exit
+# code, or to "running".
+ended () {
+    local _
+    for _ in $(seq 1 "$2"); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    code=running
+    kill -0 "$1" 2>/dev/null && return
+    wait "$1"
+    code=$?
+}

@@ -40,18 +40,13 @@ for sig in TERM HUP INT; do
     [ "$hidden" = ".notes.part " ] || { echo "FAIL: hidden files after start: $hidden"; status=1; }
 
     kill -$sig $pid
-    for _ in $(seq 1 100); do
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 $pid 2>/dev/null; then
+    ended $pid 100
+    if [ "$code" = running ]; then
         echo "FAIL: SIG$sig did not end the application"
         kill -9 $pid
         status=1
         continue
     fi
-    wait $pid
-    code=$?
     [ $code -eq 0 ] || { echo "FAIL: SIG$sig ended it with exit code $code"; status=1; }
 done
 
@@ -64,17 +59,12 @@ kill -INT $pid
 sleep 1
 if kill -0 $pid 2>/dev/null; then
     kill -TERM $pid
-    for _ in $(seq 1 100); do
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 $pid 2>/dev/null; then
+    ended $pid 100
+    if [ "$code" = running ]; then
         echo "FAIL: SIGTERM did not end the application started with SIGHUP and SIGINT ignored"
         kill -9 $pid
         status=1
     else
-        wait $pid
-        code=$?
         [ $code -eq 0 ] || { echo "FAIL: SIGTERM under nohup ended it with exit code $code"; status=1; }
     fi
 else

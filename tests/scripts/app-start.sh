@@ -57,17 +57,12 @@ fi
 # The framework draws the title bar; its close button is the rightmost.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $(( X + WIDTH - 12 )) $(( Y + 12 )) click 1
-for _ in $(seq 1 60); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 $pid 2>/dev/null; then
+ended $pid 60
+if [ "$code" = running ]; then
     echo "FAIL: the application did not quit after its close button"
     kill -9 $pid
     exit 1
 fi
-wait $pid
-code=$?
 [ $code -eq 0 ] || { echo "FAIL: exit code $code"; status=1; }
 [ $status -eq 0 ] && echo "PASS"
 exit $status
