@@ -71,30 +71,4 @@ bool isRegular (const juce::String& path)
     };
     return ::stat (path.toRawUTF8(), &st) == 0 && S_ISREG (st.st_mode);
 }
-
-FILE* openForWriting (const juce::String& path)
-{
-    // Not truncated at open: a FIFO or device of that name must be left as it is.
-    const auto fd =
-        ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-
-    if (fd < 0)
-        return nullptr;
-
-    if (! isRegularDescriptor (fd) || ::ftruncate (fd, 0) != 0)
-    {
-        ::close (fd);
-        return nullptr;
-    }
-
-    // Writes to a regular file never block; the flag is cleared all the same.
-    ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) & ~O_NONBLOCK);
-
-    auto* file = ::fdopen (fd, "wb");
-
-    if (file == nullptr)
-        ::close (fd);
-
-    return file;
-}
 } // namespace RegularFile

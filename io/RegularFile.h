@@ -2,10 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cstdio>
 #include <optional>
 
-// Every file the application reads or fills lies in folders the user (or
+// Every file the application reads lies in folders the user (or
 // anyone with access to them) controls: a FIFO there would block the thread
 // that opens it for good, a device file such as /dev/zero would read for
 // ever, and a directory reads as empty. So files are opened only when they
@@ -29,10 +28,4 @@ std::optional<Contents> read (const juce::String& path, std::size_t maxBytes);
 
 // True when the path names a regular file (after following links).
 bool isRegular (const juce::String& path);
-
-// A regular file opened for writing from its start, as fopen's "wb" (made
-// when missing, emptied when there); nullptr, with nothing emptied, for
-// anything else, a symbolic link among them, or when it cannot be opened.
-// Closed with fclose.
-FILE* openForWriting (const juce::String& path);
 } // namespace RegularFile

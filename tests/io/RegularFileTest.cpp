@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,39 +96,8 @@ TEST (RegularFile, FifosDevicesDirectoriesAndMissingFilesCannotBeOpened)
             EXPECT_FALSE (RegularFile::isRegular (path)) << name;
             EXPECT_TRUE (leftAsItWas (kind)) << name;
         }
-
-        {
-            OddFile file (odd, kind, OddFile::Use::writing);
-            ASSERT_TRUE (file.wasMade()) << name;
-
-            FILE* f = nullptr;
-            const auto atOnce = file.returnsAtOnce ([&] { f = RegularFile::openForWriting (odd.getFullPathName()); });
-            EXPECT_TRUE (atOnce) << name << ": the open for writing waited for a reader to open the FIFO";
-            EXPECT_EQ (f, nullptr) << name;
-
-            if (f != nullptr)
-                std::fclose (f);
-
-            // Nothing was made in its place.
-            EXPECT_TRUE (leftAsItWas (kind)) << name;
-        }
     }
 
     EXPECT_FALSE (RegularFile::read (folder.path ("missing"), 1 << 20).has_value());
     EXPECT_FALSE (RegularFile::isRegular (folder.path ("missing")));
-}
-
-TEST (RegularFile, OpenForWritingMakesOrEmptiesAPlainFile)
-{
-    Folder folder;
-    const auto path = folder.path ("cache");
-
-    for (const char* text : {"a longer first content", "short"})
-    {
-        auto* f = RegularFile::openForWriting (path);
-        ASSERT_NE (f, nullptr);
-        std::fwrite (text, 1, std::strlen (text), f);
-        std::fclose (f);
-        EXPECT_EQ (juce::File (path).loadFileAsString(), juce::String (text));
-    }
 }
